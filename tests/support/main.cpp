@@ -1,0 +1,10 @@
+#include <gtest/gtest.h>
+
+#include "support/ChildProcess.h"
+
+int main(int argc, char** argv) {
+    int exitCode = 0;
+    if (kpxtest::runChildIfAsked(argc, argv, exitCode)) return exitCode;
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
