@@ -1,0 +1,42 @@
+#include "engine/core/Action.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Action::startWithTarget(Node* target) {
+    m_target = target;
+    m_originalTarget = target;
+}
+
+void Action::stop() { m_target = nullptr; }
+
+void ActionInterval::setDuration(float duration) { m_duration = std::max(0.0f, duration); }
+
+void ActionInterval::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    m_elapsed = 0;
+}
+
+// Sums of a float frame step may land a hair short of the duration.
+constexpr float kTimeEpsilon = 1e-5f;
+
+bool ActionInterval::isDone() const { return m_elapsed + kTimeEpsilon >= m_duration; }
+
+void ActionInterval::step(float dt) {
+    m_elapsed += dt;
+    float t = m_duration > 0 && !isDone() ? std::min(1.0f, m_elapsed / m_duration) : 1.0f;
+    update(std::max(0.0f, t));
+}
+
+void ActionInstant::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    m_done = false;
+}
+
+void ActionInstant::step(float) {
+    m_done = true;
+    update(1);
+}
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+#include "engine/core/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Action.h"
+
+namespace engine {
+
+ActionManager::~ActionManager() { removeAll(); }
+
+ActionManager::Element* ActionManager::find(Node* target) const {
+    auto it = m_byTarget.find(target);
+    return it == m_byTarget.end() ? nullptr : it->second;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) return;
+    Element* element = find(target);
+    if (!element) {
+        element = new Element{target, {}, paused};
+        m_elements.push_back(element);
+        m_byTarget[target] = element;
+    }
+    action->retain();
+    element->actions.push_back(action);
+    action->startWithTarget(target);
+}
+
+void ActionManager::detach(Element& element, size_t index) {
+    Action* action = element.actions[index];
+    if (!action) return;
+    element.actions[index] = nullptr;
+    action->detachTarget();
+    action->release();
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    if (Element* element = find(action->getOriginalTarget())) {
+        for (size_t i = 0; i < element->actions.size(); ++i)
+            if (element->actions[i] == action) {
+                detach(*element, i);
+                break;
+            }
+    }
+    if (!m_walking) purge();
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    if (Element* element = find(target))
+        for (size_t i = 0; i < element->actions.size(); ++i) detach(*element, i);
+    if (!m_walking) purge();
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    if (Element* element = find(target)) {
+        for (size_t i = 0; i < element->actions.size(); ++i)
+            if (element->actions[i] && element->actions[i]->getTag() == tag) {
+                detach(*element, i);
+                break;
+            }
+    }
+    if (!m_walking) purge();
+}
+
+void ActionManager::removeAll() {
+    for (Element* element : m_elements)
+        for (size_t i = 0; i < element->actions.size(); ++i) detach(*element, i);
+    if (!m_walking) purge();
+}
+
+Action* ActionManager::getActionByTag(int tag, Node* target) const {
+    if (Element* element = find(target))
+        for (Action* action : element->actions)
+            if (action && action->getTag() == tag) return action;
+    return nullptr;
+}
+
+unsigned ActionManager::numberOfRunningActionsInTarget(Node* target) const {
+    Element* element = find(target);
+    if (!element) return 0;
+    return static_cast<unsigned>(std::count_if(element->actions.begin(), element->actions.end(),
+                                               [](Action* a) { return a != nullptr; }));
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    if (Element* element = find(target)) element->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (Element* element = find(target)) element->paused = false;
+}
+
+void ActionManager::update(float dt) {
+    m_walking = true;
+    for (size_t e = 0; e < m_elements.size(); ++e) {
+        Element* element = m_elements[e];
+        if (element->paused) continue;
+        for (size_t i = 0; i < element->actions.size(); ++i) {
+            Action* action = element->actions[i];
+            if (!action) continue;
+            action->retain();  // a call-back inside the step may remove it
+            action->step(dt);
+            if (element->actions[i] == action && action->isDone()) {
+                action->stop();
+                detach(*element, i);
+            }
+            action->release();
+        }
+    }
+    m_walking = false;
+    purge();
+}
+
+void ActionManager::purge() {
+    for (Element* element : m_elements) {
+        auto& actions = element->actions;
+        actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
+    }
+    auto empty = std::stable_partition(m_elements.begin(), m_elements.end(),
+                                       [](Element* element) { return !element->actions.empty(); });
+    for (auto it = empty; it != m_elements.end(); ++it) {
+        m_byTarget.erase((*it)->target);
+        delete *it;
+    }
+    m_elements.erase(empty, m_elements.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// Runs the actions of every node, one step per frame.
+//
+// The manager retains each action while it runs and releases it when it is done or removed; it
+// does not own targets (a node removes its actions on clean-up and on destruction).
+// Walk safety: actions added during a step start stepping in the same walk only if added to a
+// target not yet visited; removed actions are skipped at once and released after the walk, so an
+// action's own call-back may stop it, stop its siblings or destroy its target.
+// Render thread only.
+
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+class ActionManager {
+public:
+    ActionManager() = default;
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+    ~ActionManager();
+
+    // Starts `action` on `target` at once (startWithTarget); a paused target's actions do not step.
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeAllActionsFromTarget(Node* target);
+    void removeActionByTag(int tag, Node* target);
+    void removeAll();
+    Action* getActionByTag(int tag, Node* target) const;
+    unsigned numberOfRunningActionsInTarget(Node* target) const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+
+    void update(float dt);
+
+private:
+    struct Element {
+        Node* target;
+        std::vector<Action*> actions;  // null where an action was removed mid-walk
+        bool paused = false;
+    };
+    Element* find(Node* target) const;
+    void detach(Element& element, size_t index);
+    void purge();
+
+    std::vector<Element*> m_elements;  // in order of first action, for a deterministic walk
+    std::unordered_map<Node*, Element*> m_byTarget;
+    bool m_walking = false;
+};
+
+}  // namespace engine

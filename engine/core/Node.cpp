@@ -1,0 +1,257 @@
+#include "engine/core/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Action.h"
+#include "engine/core/ActionManager.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+Scheduler& scheduler() { return Director::instance().getScheduler(); }
+ActionManager& actions() { return Director::instance().getActionManager(); }
+
+}  // namespace
+
+Node* Node::create() { return createAutoreleased<Node>(); }
+
+Node::Node() = default;
+
+Node::~Node() {
+    // Released without clean-up: nothing may keep calling into this node.
+    actions().removeAllActionsFromTarget(this);
+    scheduler().unscheduleAllForTarget(this);
+    for (Node* child : m_children) {
+        child->m_parent = nullptr;
+        child->release();
+    }
+}
+
+// ---- tree ----
+
+void Node::addChild(Node* child) { addChild(child, child ? child->m_zOrder : 0, child ? child->m_tag : kInvalidTag); }
+
+void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->m_tag : kInvalidTag); }
+
+void Node::addChild(Node* child, int zOrder, int tag) {
+    KPX_ASSERT(child != nullptr, "addChild of a null node");
+    if (!child) return;
+    KPX_ASSERT(child->m_parent == nullptr, "addChild of a node that already has a parent");
+    if (child->m_parent) return;
+    KPX_ASSERT(child != this, "a node cannot be its own child");
+    if (child == this) return;
+    child->retain();
+    child->m_tag = tag;
+    child->m_parent = this;
+    insertChild(child, zOrder);
+    onChildAdded(child);
+    if (m_running) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::insertChild(Node* child, int zOrder) {
+    child->m_zOrder = zOrder;
+    auto pos = std::upper_bound(m_children.begin(), m_children.end(), zOrder,
+                                [](int z, const Node* n) { return z < n->m_zOrder; });
+    m_children.insert(pos, child);
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || child->m_parent != this) return;
+    detachChild(child, cleanup);
+}
+
+void Node::detachChild(Node* child, bool cleanup) {
+    if (m_running && child->m_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it != m_children.end()) m_children.erase(it);
+    child->m_parent = nullptr;
+    child->release();
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    while (!m_children.empty()) detachChild(m_children.back(), cleanup);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (m_parent) m_parent->removeChild(this, cleanup);
+}
+
+void Node::reorderChild(Node* child, int zOrder) {
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) return;
+    m_children.erase(it);
+    insertChild(child, zOrder);
+}
+
+void Node::setZOrder(int zOrder) {
+    if (m_parent) {
+        m_parent->reorderChild(this, zOrder);
+    } else {
+        m_zOrder = zOrder;
+    }
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : m_children)
+        if (child->m_tag == tag) return child;
+    return nullptr;
+}
+
+// ---- geometry ----
+
+AffineTransform Node::nodeToParentTransform() const {
+    float radians = m_rotation * 3.14159265358979f / 180.0f;
+    float c = std::cos(radians), s = std::sin(radians);
+    // Clockwise rotation on screen (y up): x' = x cos + y sin, y' = -x sin + y cos.
+    Vec2 anchor = getAnchorPointInPoints();
+    // Scenes and layers put their origin, not their anchor, at the position.
+    Vec2 position = m_ignoreAnchorForPosition ? m_position + anchor : m_position;
+    AffineTransform t{c * m_scaleX, -s * m_scaleX, s * m_scaleY, c * m_scaleY, position.x, position.y};
+    t.tx -= t.a * anchor.x + t.c * anchor.y;
+    t.ty -= t.b * anchor.x + t.d * anchor.y;
+    return t;
+}
+
+AffineTransform Node::nodeToWorldTransform() const {
+    AffineTransform t = nodeToParentTransform();
+    for (const Node* p = m_parent; p; p = p->m_parent) t = p->nodeToParentTransform().after(t);
+    return t;
+}
+
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return worldToNodeTransform().apply(worldPoint); }
+
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
+
+Vec2 Node::convertToNodeSpaceAR(Vec2 worldPoint) const { return convertToNodeSpace(worldPoint) - getAnchorPointInPoints(); }
+
+Vec2 Node::convertToWorldSpaceAR(Vec2 nodePoint) const { return convertToWorldSpace(nodePoint + getAnchorPointInPoints()); }
+
+Rect Node::boundingBox() const {
+    AffineTransform t = nodeToParentTransform();
+    Vec2 corners[] = {t.apply({0, 0}), t.apply({m_contentSize.width, 0}), t.apply({0, m_contentSize.height}),
+                      t.apply({m_contentSize.width, m_contentSize.height})};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (Vec2 p : corners) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+// ---- appearance ----
+
+unsigned char Node::getDisplayedOpacity() const {
+    unsigned value = m_opacity;
+    for (const Node* n = this; n->m_cascadeOpacity && n->m_parent; n = n->m_parent)
+        value = value * n->m_parent->m_opacity / 255;
+    return static_cast<unsigned char>(value);
+}
+
+// ---- lifecycle ----
+
+template <class F>
+void Node::forEachChildSnapshot(F&& f) {
+    // A child's hook may add or remove siblings; walk a retained copy.
+    std::vector<RefPtr<Node>> snapshot(m_children.begin(), m_children.end());
+    for (auto& child : snapshot)
+        if (child->m_parent == this) f(child.get());
+}
+
+void Node::onEnter() {
+    m_running = true;
+    forEachChildSnapshot([](Node* child) { child->onEnter(); });
+    if (!m_pausedByUser) {
+        scheduler().resumeTarget(this);
+        actions().resumeTarget(this);
+    }
+}
+
+void Node::onEnterTransitionDidFinish() {
+    forEachChildSnapshot([](Node* child) { child->onEnterTransitionDidFinish(); });
+}
+
+void Node::onExitTransitionDidStart() {
+    forEachChildSnapshot([](Node* child) { child->onExitTransitionDidStart(); });
+}
+
+void Node::onExit() {
+    scheduler().pauseTarget(this);
+    actions().pauseTarget(this);
+    m_running = false;
+    forEachChildSnapshot([](Node* child) { child->onExit(); });
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllSelectors();
+    forEachChildSnapshot([](Node* child) { child->cleanup(); });
+}
+
+// ---- actions ----
+
+Action* Node::runAction(Action* action) {
+    KPX_ASSERT(action != nullptr, "runAction of a null action");
+    actions().addAction(action, this, schedulesArePaused());
+    return action;
+}
+
+void Node::stopAction(Action* action) { actions().removeAction(action); }
+
+void Node::stopAllActions() { actions().removeAllActionsFromTarget(this); }
+
+void Node::stopActionByTag(int tag) { actions().removeActionByTag(tag, this); }
+
+Action* Node::getActionByTag(int tag) const { return actions().getActionByTag(tag, const_cast<Node*>(this)); }
+
+unsigned Node::numberOfRunningActions() const { return actions().numberOfRunningActionsInTarget(const_cast<Node*>(this)); }
+
+// ---- scheduling ----
+
+void Node::scheduleUpdateWithPriority(int priority) {
+    scheduler().scheduleUpdate(this, priority, schedulesArePaused(), [this](float dt) { update(dt); });
+}
+
+void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
+
+void Node::schedule(const std::string& key, Scheduler::Callback callback, float interval, unsigned repeat, float delay) {
+    scheduler().schedule(this, key, std::move(callback), interval, repeat, delay, schedulesArePaused());
+}
+
+void Node::scheduleOnce(const std::string& key, Scheduler::Callback callback, float delay) {
+    scheduler().scheduleOnce(this, key, std::move(callback), delay, schedulesArePaused());
+}
+
+void Node::unschedule(const std::string& key) { scheduler().unschedule(this, key); }
+
+void Node::unscheduleAllSelectors() { scheduler().unscheduleAllForTarget(this); }
+
+bool Node::isScheduled(const std::string& key) const { return scheduler().isScheduled(const_cast<Node*>(this), key); }
+
+void Node::pauseSchedulerAndActions() {
+    m_pausedByUser = true;
+    scheduler().pauseTarget(this);
+    actions().pauseTarget(this);
+}
+
+void Node::resumeSchedulerAndActions() {
+    m_pausedByUser = false;
+    if (!m_running) return;
+    scheduler().resumeTarget(this);
+    actions().resumeTarget(this);
+}
+
+}  // namespace engine

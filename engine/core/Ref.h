@@ -1,0 +1,109 @@
+#pragma once
+// Reference counting, weak handles and the autorelease pool.
+//
+// A Ref starts with one reference owned by its creator. `create()` functions hand objects out
+// autoreleased: the pool drops that first reference at the end of the frame, so an object that
+// nobody retained by then is destroyed. A parent node retains its children.
+//
+// WeakRef<T> never keeps an object alive; it reads as null as soon as the object starts being
+// destroyed. Delayed call-backs hold WeakRefs, never raw pointers, to nodes they do not run on.
+// Render thread only.
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Ref {
+public:
+    Ref() = default;
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    virtual ~Ref();
+
+    void retain() { ++m_refs; }
+    // Drops one reference; the object is deleted when none is left.
+    void release();
+    // Hands the creator's reference to the pool, which releases it at the end of the frame.
+    Ref* autorelease();
+    unsigned referenceCount() const { return m_refs; }
+
+private:
+    template <class T>
+    friend class WeakRef;
+    const std::shared_ptr<Ref*>& weakSlot();
+
+    unsigned m_refs = 1;
+    std::shared_ptr<Ref*> m_slot;  // shared with WeakRefs; cleared on destruction
+};
+
+template <class T>
+class WeakRef {
+public:
+    WeakRef() = default;
+    WeakRef(T* object) {  // NOLINT: implicit on purpose, like a pointer
+        if (object) m_slot = static_cast<Ref*>(object)->weakSlot();
+    }
+    T* get() const { return m_slot && *m_slot ? static_cast<T*>(*m_slot) : nullptr; }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool expired() const { return get() == nullptr; }
+    void reset() { m_slot.reset(); }
+    bool operator==(const WeakRef& other) const { return get() == other.get(); }
+
+private:
+    std::shared_ptr<Ref*> m_slot;
+};
+
+// A strong handle: retains on copy, releases on destruction.
+template <class T>
+class RefPtr {
+public:
+    RefPtr() = default;
+    RefPtr(T* object) : m_object(object) {  // NOLINT: implicit on purpose
+        if (m_object) m_object->retain();
+    }
+    RefPtr(const RefPtr& other) : RefPtr(other.m_object) {}
+    RefPtr(RefPtr&& other) noexcept : m_object(other.m_object) { other.m_object = nullptr; }
+    RefPtr& operator=(RefPtr other) {
+        std::swap(m_object, other.m_object);
+        return *this;
+    }
+    ~RefPtr() {
+        if (m_object) m_object->release();
+    }
+    T* get() const { return m_object; }
+    T* operator->() const { return m_object; }
+    T& operator*() const { return *m_object; }
+    explicit operator bool() const { return m_object != nullptr; }
+
+private:
+    T* m_object = nullptr;
+};
+
+class AutoreleasePool {
+public:
+    static AutoreleasePool& instance();
+    void add(Ref* object) { m_objects.push_back(object); }
+    // Releases every pooled object once; objects autoreleased while draining are drained too.
+    void drain();
+    size_t size() const { return m_objects.size(); }
+
+private:
+    std::vector<Ref*> m_objects;
+};
+
+// Allocates T, runs its init(args...) and hands it out autoreleased; null when init fails.
+template <class T, class... Args>
+T* createAutoreleased(Args&&... args) {
+    T* object = new T();
+    if (!object->init(std::forward<Args>(args)...)) {
+        delete object;
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
+}  // namespace engine
