@@ -137,6 +137,17 @@ void Director::switchScene() {
 
 // ---- frame ----
 
+int Director::addAnimationStep(std::function<void(float dt)> step) {
+    m_animationSteps.emplace_back(m_nextStepId, std::move(step));
+    return m_nextStepId++;
+}
+
+void Director::removeAnimationStep(int id) {
+    m_animationSteps.erase(std::remove_if(m_animationSteps.begin(), m_animationSteps.end(),
+                                          [id](const auto& s) { return s.first == id; }),
+                           m_animationSteps.end());
+}
+
 void Director::mainLoop(float dt) {
     if (!m_animating) return;
     Clock::advance(dt);
@@ -146,7 +157,7 @@ void Director::mainLoop(float dt) {
     m_keypad.dispatchQueued();
     m_scheduler.tick(dt);
     m_actionManager.update(dt);
-    for (size_t i = 0; i < m_animationSteps.size(); ++i) m_animationSteps[i](dt);
+    for (size_t i = 0; i < m_animationSteps.size(); ++i) m_animationSteps[i].second(dt);
     if (m_next) switchScene();
     if (m_drawHook && m_running) m_drawHook(m_running);
     for (size_t i = 0; i < m_endOfFrameHooks.size(); ++i) m_endOfFrameHooks[i]();

@@ -76,7 +76,9 @@ public:
     unsigned getTotalFrames() const { return m_frames; }
     float getDeltaTime() const { return m_deltaTime; }
 
-    void addAnimationStep(std::function<void(float dt)> step) { m_animationSteps.push_back(std::move(step)); }
+    // Returns an id for removeAnimationStep.
+    int addAnimationStep(std::function<void(float dt)> step);
+    void removeAnimationStep(int id);
     void setDrawHook(std::function<void(Scene* scene)> hook) { m_drawHook = std::move(hook); }
     void addEndOfFrameHook(std::function<void()> hook) { m_endOfFrameHooks.push_back(std::move(hook)); }
 
@@ -116,7 +118,8 @@ private:
     unsigned m_frames = 0;
     float m_deltaTime = 0;
 
-    std::vector<std::function<void(float)>> m_animationSteps;
+    std::vector<std::pair<int, std::function<void(float)>>> m_animationSteps;
+    int m_nextStepId = 1;
     std::function<void(Scene*)> m_drawHook;
     std::vector<std::function<void()>> m_endOfFrameHooks;
 

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Actions.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "support/EngineFixture.h"
+#include "support/Probe.h"
+
+using engine::Node;
+using engine::Vec2;
+
+namespace {
+
+std::vector<int> tagsOf(const Node* parent) {
+    std::vector<int> tags;
+    for (const Node* child : parent->getChildren()) tags.push_back(child->getTag());
+    return tags;
+}
+
+void expectNear(Vec2 actual, Vec2 expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3) << "x";
+    EXPECT_NEAR(actual.y, expected.y, 1e-3) << "y";
+}
+
+}  // namespace
+
+using NodeTree = kpxtest::EngineTest;
+
+TEST_F(NodeTree, ChildrenAreOrderedByZWithEqualZInInsertionOrder) {
+    Node* parent = Node::create();
+    parent->addChild(Node::create(), 5, 1);
+    parent->addChild(Node::create(), -1, 2);
+    parent->addChild(Node::create(), 5, 3);
+    parent->addChild(Node::create(), 0, 4);
+    parent->addChild(Node::create(), -1, 5);
+    EXPECT_EQ(tagsOf(parent), (std::vector<int>{2, 5, 4, 1, 3}));
+
+    parent->getChildByTag(1)->setZOrder(5);  // reordering counts as arriving again
+    EXPECT_EQ(tagsOf(parent), (std::vector<int>{2, 5, 4, 3, 1}));
+    parent->reorderChild(parent->getChildByTag(4), 10);
+    EXPECT_EQ(tagsOf(parent), (std::vector<int>{2, 5, 3, 1, 4}));
+}
+
+TEST_F(NodeTree, TagLookupFindsTheFirstChildInChildOrder) {
+    Node* parent = Node::create();
+    Node* late = Node::create();
+    Node* early = Node::create();
+    parent->addChild(late, 2, 7);
+    parent->addChild(early, 1, 7);
+    EXPECT_EQ(parent->getChildByTag(7), early);
+    EXPECT_EQ(parent->getChildByTag(8), nullptr);
+    parent->removeChildByTag(7);
+    EXPECT_EQ(parent->getChildByTag(7), late);
+}
+
+TEST_F(NodeTree, AddingANodeThatHasAParentIsRefusedWithAnAssertion) {
+    engine::LogCapture log;
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* child = Node::create();
+    a->addChild(child);
+    b->addChild(child);
+    EXPECT_EQ(child->getParent(), a);
+    EXPECT_EQ(b->getChildrenCount(), 0u);
+    EXPECT_TRUE(log.contains("Assert failed"));
+}
+
+TEST_F(NodeTree, LifecycleHooksReachChildrenWhenTheyJoinAndLeaveTheStage) {
+    kpxtest::Journal journal;
+    auto* outer = kpxtest::ProbeLayer::create(&journal, "outer");
+    auto* inner = kpxtest::ProbeLayer::create(&journal, "inner");
+    outer->addChild(inner);
+    EXPECT_TRUE(journal.empty());  // not on the stage yet
+    scene->addChild(outer);
+    EXPECT_EQ(journal, (kpxtest::Journal{"outer:enter", "inner:enter", "outer:entered", "inner:entered"}));
+    journal.clear();
+    outer->removeFromParentAndCleanup(true);
+    EXPECT_EQ(journal, (kpxtest::Journal{"outer:exiting", "inner:exiting", "outer:exit", "inner:exit",
+                                         "outer:cleanup", "inner:cleanup"}));
+}
+
+TEST_F(NodeTree, RemovalWithCleanupStopsActionsAndSchedulesForGood) {
+    Node* node = Node::create();
+    node->retain();
+    scene->addChild(node);
+    int ticks = 0;
+    node->schedule("tick", [&](float) { ++ticks; });
+    node->runAction(engine::MoveBy::create(1, {60, 0}));
+    frames(1);
+    node->removeFromParentAndCleanup(true);
+    scene->addChild(node);
+    frames(5);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+    EXPECT_NEAR(node->getPositionX(), 1, 1e-3);
+    node->release();
+}
+
+TEST_F(NodeTree, RemovalWithoutCleanupKeepsActionsForWhenTheNodeReturns) {
+    Node* node = Node::create();
+    node->retain();
+    scene->addChild(node);
+    node->runAction(engine::MoveBy::create(1, {60, 0}));
+    frames(1);
+    node->removeFromParentAndCleanup(false);
+    frames(5);  // off the stage: paused
+    EXPECT_NEAR(node->getPositionX(), 1, 1e-3);
+    scene->addChild(node);
+    frames(1);
+    EXPECT_NEAR(node->getPositionX(), 2, 1e-3);
+    node->release();
+}
+
+TEST_F(NodeTree, ANodeCanRemoveItselfOrASiblingFromItsOwnEnterHook) {
+    kpxtest::Journal journal;
+    auto* parent = Node::create();
+    auto* first = kpxtest::ProbeLayer::create(&journal, "first");
+    auto* second = kpxtest::ProbeLayer::create(&journal, "second");
+    parent->addChild(first);
+    parent->addChild(second);
+    struct Remover : Node {
+        Node* victim = nullptr;
+        void onEnter() override {
+            Node::onEnter();
+            victim->removeFromParent();
+        }
+    };
+    auto* remover = new Remover();
+    remover->victim = second;
+    remover->autorelease();
+    first->addChild(remover);
+    scene->addChild(parent);  // ASan: the walk over children must survive the removal
+    EXPECT_EQ(second->getParent(), nullptr);
+}
+
+struct TransformCase {
+    const char* name;
+    Vec2 position;
+    Vec2 anchor;
+    float scaleX, scaleY, rotation;
+    Vec2 local;
+    Vec2 world;
+};
+
+class NodeTransform : public kpxtest::EngineTest, public ::testing::WithParamInterface<TransformCase> {};
+
+TEST_P(NodeTransform, ConvertsBetweenNodeAndWorldSpace) {
+    const TransformCase& c = GetParam();
+    Node* parent = Node::create();
+    parent->setPosition(100, 200);
+    Node* node = Node::create();
+    node->setContentSize({40, 20});
+    node->setPosition(c.position);
+    node->setAnchorPoint(c.anchor);
+    node->setScaleX(c.scaleX);
+    node->setScaleY(c.scaleY);
+    node->setRotation(c.rotation);
+    parent->addChild(node);
+    expectNear(node->convertToWorldSpace(c.local), c.world);
+    expectNear(node->convertToNodeSpace(c.world), c.local);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NodeTransform,
+    ::testing::Values(
+        TransformCase{"origin_anchor", {10, 10}, {0, 0}, 1, 1, 0, {0, 0}, {110, 210}},
+        TransformCase{"centre_anchor", {10, 10}, {0.5f, 0.5f}, 1, 1, 0, {20, 10}, {110, 210}},
+        TransformCase{"scaled_about_anchor", {0, 0}, {0.5f, 0.5f}, 2, 3, 0, {40, 20}, {140, 230}},
+        TransformCase{"rotated_clockwise", {0, 0}, {0, 0}, 1, 1, 90, {10, 0}, {100, 190}},
+        TransformCase{"rotated_about_centre", {0, 0}, {0.5f, 0.5f}, 1, 1, 180, {40, 20}, {80, 190}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(NodeTree, AnchorRelativeConversionAndBoundingBox) {
+    Node* node = Node::create();
+    node->setContentSize({40, 20});
+    node->setAnchorPoint({0.5f, 0.5f});
+    node->setPosition(100, 100);
+    node->setScale(2);
+    scene->addChild(node);
+    expectNear(node->convertToWorldSpaceAR({0, 0}), {100, 100});
+    expectNear(node->convertToNodeSpaceAR({110, 100}), {5, 0});
+    engine::Rect box = node->boundingBox();
+    EXPECT_NEAR(box.minX(), 60, 1e-3);
+    EXPECT_NEAR(box.minY(), 80, 1e-3);
+    EXPECT_NEAR(box.size.width, 80, 1e-3);
+    EXPECT_NEAR(box.size.height, 40, 1e-3);
+    node->setRotation(90);
+    box = node->boundingBox();
+    EXPECT_NEAR(box.size.width, 40, 1e-3);
+    EXPECT_NEAR(box.size.height, 80, 1e-3);
+}
+
+TEST_F(NodeTree, LayersPutTheirOriginAtTheirPositionWhateverTheAnchor) {
+    auto* layer = engine::Layer::create();
+    layer->setPosition(30, 40);
+    scene->addChild(layer);
+    expectNear(layer->convertToWorldSpace({0, 0}), {30, 40});
+}
+
+TEST_F(NodeTree, DisplayedOpacityCascadesOnlyWhenAsked) {
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    parent->addChild(child);
+    parent->setOpacity(128);
+    child->setOpacity(255);
+    EXPECT_EQ(child->getDisplayedOpacity(), 255);
+    child->setCascadeOpacityEnabled(true);
+    EXPECT_EQ(child->getDisplayedOpacity(), 128);
+}
+
+TEST_F(NodeTree, AppearancePropertiesRoundTrip) {
+    Node* node = Node::create();
+    node->setVisible(false);
+    node->setColor({10, 20, 30});
+    node->setFlipX(true);
+    node->setScaleY(0.5f);
+    EXPECT_FALSE(node->isVisible());
+    EXPECT_EQ(node->getColor(), (engine::Color3B{10, 20, 30}));
+    EXPECT_TRUE(node->isFlipX());
+    EXPECT_FALSE(node->isFlipY());
+    EXPECT_EQ(node->getScaleX(), 1.0f);
+    EXPECT_EQ(node->getScaleY(), 0.5f);
+}
