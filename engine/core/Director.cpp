@@ -174,6 +174,8 @@ void Director::reset() {
     m_scheduler.unscheduleAll();
     m_actionManager.removeAll();
     m_touchDispatcher.removeAllDelegates();
+    m_touchDispatcher.clearTouches();
+    m_keypad.clearQueue();
     m_touchDispatcher.setDispatchEvents(true);
     m_keypad.removeAllDelegates();
     m_drawHook = nullptr;

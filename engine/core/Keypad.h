@@ -25,6 +25,7 @@ public:
     void removeAllDelegates();
     bool isRegistered(const KeypadDelegate* delegate) const;
     void queue(Key key) { m_queue.push_back(key); }
+    void clearQueue() { m_queue.clear(); }
     void dispatchQueued();
     void dispatch(Key key);
 

@@ -68,6 +68,12 @@ public:
     bool isDispatchEvents() const { return m_enabled; }
 
     void queue(const TouchEvent& event) { m_queue.push_back(event); }
+    // Forgets queued events and touches in progress (a fresh start, without delivering anything).
+    void clearTouches() {
+        m_queue.clear();
+        m_touches.clear();
+        for (auto& h : m_handlers) h.claimed.clear();
+    }
     // Dispatches every queued event in order.
     void dispatchQueued();
     void dispatch(const TouchEvent& event);

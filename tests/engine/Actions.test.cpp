@@ -85,7 +85,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, RotateToTest,
                                            RotateCase{0, 720, 720}, RotateCase{720, 720, 720}));
 
 TEST_F(ActionsTest, SequenceRunsEachStepOnceAndInstantsExactlyOnce) {
-    std::vector<std::string> journal;
     node->runAction(Sequence::create({
         CallFunc::create([&] { journal.push_back("start"); }),
         MoveBy::create(0.1f, {6, 0}),

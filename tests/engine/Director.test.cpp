@@ -21,9 +21,7 @@ Scene* probeScene(Journal* journal, const std::string& name) {
 
 }  // namespace
 
-struct DirectorTest : kpxtest::EngineTest {
-    Journal journal;  // outlives the scene, which is torn down after each test
-};
+using DirectorTest = kpxtest::EngineTest;
 
 TEST_F(DirectorTest, OneFrameRunsItsPhasesInTheDocumentedOrder) {
     auto* layer = ProbeLayer::create(&journal, "layer");
@@ -143,8 +141,7 @@ TEST_F(DirectorTest, FramePixelsConvertToDesignPointsWithYUp) {
 
 TEST_F(DirectorTest, NotificationsReachLiveObserversOnly) {
     int heard = 0;
-    Node* listener = Node::create();
-    listener->retain();
+    auto* listener = new Node();  // one reference, dropped below
     NotificationCenter::instance().addObserver(listener, "event_come_to_foreground", [&](Ref*) { ++heard; });
     NotificationCenter::instance().postNotification("event_come_to_foreground");
     NotificationCenter::instance().postNotification("other");

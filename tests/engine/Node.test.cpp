@@ -68,7 +68,6 @@ TEST_F(NodeTree, AddingANodeThatHasAParentIsRefusedWithAnAssertion) {
 }
 
 TEST_F(NodeTree, LifecycleHooksReachChildrenWhenTheyJoinAndLeaveTheStage) {
-    kpxtest::Journal journal;
     auto* outer = kpxtest::ProbeLayer::create(&journal, "outer");
     auto* inner = kpxtest::ProbeLayer::create(&journal, "inner");
     outer->addChild(inner);
@@ -114,7 +113,6 @@ TEST_F(NodeTree, RemovalWithoutCleanupKeepsActionsForWhenTheNodeReturns) {
 }
 
 TEST_F(NodeTree, ANodeCanRemoveItselfOrASiblingFromItsOwnEnterHook) {
-    kpxtest::Journal journal;
     auto* parent = Node::create();
     auto* first = kpxtest::ProbeLayer::create(&journal, "first");
     auto* second = kpxtest::ProbeLayer::create(&journal, "second");

@@ -28,7 +28,6 @@ Updater* updater(std::vector<std::string>* journal, const std::string& label) {
 using SchedulerTest = kpxtest::EngineTest;
 
 TEST_F(SchedulerTest, UpdatesRunByPriorityAndEqualPrioritiesInScheduleOrder) {
-    std::vector<std::string> journal;
     const std::pair<const char*, int> entries[] = {{"b0", 0}, {"c5", 5}, {"a-3", -3}, {"d0", 0}};
     for (auto [name, priority] : entries) {
         Updater* u = updater(&journal, name);
@@ -83,7 +82,6 @@ TEST_F(SchedulerTest, UnscheduleStopsATimerEvenFromInsideItsOwnCall) {
 TEST_F(SchedulerTest, EntriesAddedDuringATickFirstRunNextFrame) {
     Node* node = Node::create();
     scene->addChild(node);
-    std::vector<std::string> journal;
     node->schedule("outer", [&](float) {
         journal.push_back("outer");
         node->schedule("inner", [&](float) { journal.push_back("inner"); });

@@ -18,13 +18,22 @@ protected:
         scene->addChild(p);
         return p;
     }
+    // The input calls only, without the probes' lifecycle entries.
+    Journal input() const {
+        Journal out;
+        for (const auto& e : journal) {
+            std::string what = e.substr(e.find(':') + 1);
+            if (what != "enter" && what != "entered" && what != "exiting" && what != "exit" && what != "cleanup")
+                out.push_back(e);
+        }
+        return out;
+    }
     void press(engine::Vec2 at = {100, 100}) {
         host->touchDown(at);
         host->touchMove(at + engine::Vec2(5, 0));
         host->touchUp(at + engine::Vec2(5, 0));
         frames(1);
     }
-    Journal journal;
 };
 
 }  // namespace
@@ -33,28 +42,28 @@ TEST_F(TouchTest, LowerPriorityIsAskedFirstAndASwallowingClaimerStopsTheWalk) {
     layer("late", 10);
     layer("early", -5);
     press();
-    EXPECT_EQ(journal, (Journal{"early:began", "early:moved", "early:ended"}));
+    EXPECT_EQ(input(), (Journal{"early:began", "early:moved", "early:ended"}));
 }
 
 TEST_F(TouchTest, AHandlerThatDeclinesLetsTheNextOneClaim) {
     layer("second", 0);
     layer("first", -1, /*claims=*/false);
     press();
-    EXPECT_EQ(journal, (Journal{"first:began", "second:began", "second:moved", "second:ended"}));
+    EXPECT_EQ(input(), (Journal{"first:began", "second:began", "second:moved", "second:ended"}));
 }
 
 TEST_F(TouchTest, NonSwallowingClaimersShareTheTouch) {
     layer("b", 1);
     layer("a", 0, true, /*swallows=*/false);
     press();
-    EXPECT_EQ(journal, (Journal{"a:began", "b:began", "a:moved", "b:moved", "a:ended", "b:ended"}));
+    EXPECT_EQ(input(), (Journal{"a:began", "b:began", "a:moved", "b:moved", "a:ended", "b:ended"}));
 }
 
 TEST_F(TouchTest, AmongEqualPrioritiesTheNewestIsAskedFirst) {
     layer("old", 0);
     layer("new", 0);
     press();
-    EXPECT_EQ(journal.front(), "new:began");
+    EXPECT_EQ(input().front(), "new:began");
 }
 
 TEST_F(TouchTest, CancelGoesToTheClaimerOnly) {
@@ -63,7 +72,7 @@ TEST_F(TouchTest, CancelGoesToTheClaimerOnly) {
     host->touchDown({1, 1});
     host->touchCancel({1, 1});
     frames(1);
-    EXPECT_EQ(journal, (Journal{"a:began", "a:cancelled"}));
+    EXPECT_EQ(input(), (Journal{"a:began", "a:cancelled"}));
 }
 
 TEST_F(TouchTest, AHandlerAddedDuringDispatchTakesPartFromTheNextEvent) {
@@ -73,10 +82,10 @@ TEST_F(TouchTest, AHandlerAddedDuringDispatchTakesPartFromTheNextEvent) {
         if (!added) added = layer("added", -10);
     };
     press();
-    EXPECT_EQ(journal, (Journal{"a:began"}));
+    EXPECT_EQ(input(), (Journal{"a:began"}));
     journal.clear();
     press();
-    EXPECT_EQ(journal.front(), "added:began");
+    EXPECT_EQ(input().front(), "added:began");
 }
 
 TEST_F(TouchTest, AHandlerRemovedDuringDispatchIsSkippedAtOnce) {
@@ -84,7 +93,7 @@ TEST_F(TouchTest, AHandlerRemovedDuringDispatchIsSkippedAtOnce) {
     ProbeLayer* first = layer("first", 0, /*claims=*/false);
     first->onBegan = [&] { victim->removeFromParent(); };  // destroys the victim mid-walk
     press();
-    EXPECT_EQ(journal, (Journal{"first:began"}));
+    EXPECT_EQ(input(), (Journal{"first:began"}));
 }
 
 TEST_F(TouchTest, AHandlerMayRemoveItselfInItsOwnEndedCall) {
@@ -92,7 +101,7 @@ TEST_F(TouchTest, AHandlerMayRemoveItselfInItsOwnEndedCall) {
     self->onEnded = [&] { self->removeFromParent(); };
     press();
     press();
-    EXPECT_EQ(journal, (Journal{"self:began", "self:moved", "self:ended"}));
+    EXPECT_EQ(input(), (Journal{"self:began", "self:moved", "self:ended"}));
 }
 
 TEST_F(TouchTest, ALayerOffTheStageGetsNoTouches) {
@@ -100,7 +109,7 @@ TEST_F(TouchTest, ALayerOffTheStageGetsNoTouches) {
     p->retain();
     p->removeFromParentAndCleanup(false);
     press();
-    EXPECT_TRUE(journal.empty());
+    EXPECT_TRUE(input().empty());
     p->release();
 }
 
@@ -109,7 +118,7 @@ TEST_F(TouchTest, MovedAndEndedWithoutBeganAreIgnored) {
     host->touchMove({1, 1});
     host->touchUp({1, 1});
     frames(1);
-    EXPECT_TRUE(journal.empty());
+    EXPECT_TRUE(input().empty());
 }
 
 TEST_F(TouchTest, TouchesCarryTheirStartAndPreviousLocations) {
@@ -142,5 +151,5 @@ TEST_F(TouchTest, KeysReachEveryKeypadLayerInRegistrationOrder) {
     host->pressBack();
     host->pressMenu();
     frames(1);
-    EXPECT_EQ(journal, (Journal{"one:back", "two:back", "one:menu", "two:menu"}));
+    EXPECT_EQ(input(), (Journal{"one:back", "two:back", "one:menu", "two:menu"}));
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The headless engine fixture: a fresh Director with a 720 x 1280 frame, a fixed 1/60 s step and a
-// running empty scene; everything is reset after each test.
+// running empty scene; everything is reset after each test. `journal` outlives the scene.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -24,6 +26,8 @@ protected:
     engine::Director& director() { return engine::Director::instance(); }
     void frames(int n) { host->runFrames(n); }
 
+    // For probes that record into it: it outlives the scene, which is torn down after each test.
+    std::vector<std::string> journal;
     std::unique_ptr<engine::HeadlessHost> host;
     engine::Scene* scene = nullptr;  // owned by the Director
 };
