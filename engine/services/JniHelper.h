@@ -4,8 +4,8 @@
 // VM: handed over once (JNI_OnLoad, or a test's embedded JVM) and never owned; setJavaVM(nullptr)
 // forgets it. Without a VM every call is a no-op that answers false / 0 and logs one line per
 // process. A missing class or method answers false with its Java exception cleared; so does a call
-// whose arguments do not fit its signature (one log line per method). An exception thrown by the
-// Java method is cleared too: no call here returns with an exception pending.
+// whose arguments do not fit its signature, and one whose Java method throws: no call here returns
+// with an exception pending. Each of these failures logs one line per method and process.
 // Local references: the call helpers delete every reference they create before they return.
 // getStaticMethodInfo is the exception: it hands its class reference to the caller (JniMethodInfo).
 // Threads: any thread may call. getEnv attaches a thread the VM does not know yet and detaches it

@@ -2,10 +2,13 @@
 
 #include "engine/services/JniHelper.h"
 
+#include <cstdlib>
+
 namespace kpxtest {
 namespace {
 
 JavaVM* g_vm = nullptr;
+std::vector<std::string> g_vmOptions;  // what the VM was created with
 
 JNIEnv* mainEnv() {
     JNIEnv* env = nullptr;
@@ -19,9 +22,20 @@ std::string joinedClassPath(const std::vector<std::string>& entries) {
     return path;
 }
 
-JavaVM* createJvm(const JvmOptions& options) {
+std::vector<std::string> vmOptionTexts(const JvmOptions& options) {
     std::vector<std::string> texts = {"-Xcheck:jni", "-Djava.class.path=" + joinedClassPath(options.classPath)};
     texts.insert(texts.end(), options.extraOptions.begin(), options.extraOptions.end());
+    return texts;
+}
+
+// Runs at exit, before libjvm's own static destructors (they were registered earlier): a VM left
+// running would go on reading its freed state from its own threads while the process ends.
+void destroyJvm() {
+    if (g_vm) g_vm->DestroyJavaVM();
+    g_vm = nullptr;
+}
+
+JavaVM* createJvm(std::vector<std::string> texts) {
     std::vector<JavaVMOption> vmOptions;
     for (auto& text : texts) vmOptions.push_back(JavaVMOption{text.data(), nullptr});
 
@@ -37,13 +51,21 @@ JavaVM* createJvm(const JvmOptions& options) {
         ADD_FAILURE() << "JNI_CreateJavaVM failed with " << rc;
         return nullptr;
     }
+    std::atexit(destroyJvm);
     return vm;
 }
 
 }  // namespace
 
 JavaVM* startJvm(const JvmOptions& options) {
-    if (!g_vm) g_vm = createJvm(options);
+    std::vector<std::string> texts = vmOptionTexts(options);
+    if (!g_vm) {
+        g_vm = createJvm(texts);
+        g_vmOptions = texts;
+    } else if (texts != g_vmOptions) {
+        ADD_FAILURE() << "the JVM of this process already runs with other options; run such tests in a "
+                         "process of their own";
+    }
     if (!g_vm) return nullptr;
     for (const auto& path : options.nativeLibraries) {
         if (!loadNativeLibrary(path)) ADD_FAILURE() << "could not load " << path;
@@ -88,7 +110,9 @@ void JvmTest::SetUp() {
 }
 
 void JvmTest::TearDown() {
-    if (m_env) EXPECT_FALSE(engine::JniHelper::clearPendingException(m_env)) << "a Java exception was left pending";
+    if (m_env) {
+        EXPECT_FALSE(engine::JniHelper::clearPendingException(m_env)) << "a Java exception was left pending";
+    }
     engine::JniHelper::setJavaVM(nullptr);
 }
 

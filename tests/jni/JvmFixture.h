@@ -2,11 +2,13 @@
 // The embedded JVM of a native test process, and a test fixture that hands it to JniHelper.
 //
 // A JVM cannot be created twice in one process: the first startJvm creates it (-Xcheck:jni, the
-// class path given plus this fixture's own classes) and it lives until the process ends. Later
-// calls return the same VM; their class path is ignored, their native libraries are loaded.
+// class path given plus this fixture's own classes) and it lives until the process exits (it is
+// destroyed then, so threads attached to it must have been detached by that time). Later
+// calls return the same VM and load their native libraries; other VM options fail the test.
 // Native libraries are loaded through System.load from a class-path class, so the JVM finds their
 // exported Java_... functions for every class on the class path.
-// JVM warnings (-Xcheck:jni) go to stdout, where CTest's FAIL_REGULAR_EXPRESSION sees them.
+// The JVM reports JNI misuse (-Xcheck:jni) as warnings on stdout and goes on: register the tests
+// with kpx_jni_test (tests/jni/CMakeLists.txt), whose FAIL_REGULAR_EXPRESSION turns them into failures.
 // Main thread only: the VM is created on it, and the fixture talks to Java through its env.
 
 #include <jni.h>
