@@ -1,0 +1,7 @@
+#include "engine/ui/ImageView.h"
+
+namespace engine::ui {
+
+ImageView* ImageView::create() { return createAutoreleased<ImageView>(); }
+
+}  // namespace engine::ui

@@ -1,0 +1,37 @@
+#pragma once
+// Layout files to widget trees.
+//
+// widgetFromFile parses a layout file once (the parsed definition is cached by the name given) and
+// builds a new, autoreleased widget tree from it on every call; the caller adds it to a touch
+// group. Each tree built is registered with the UIAnimationManager under the same name, so the
+// layout's animations play on it. A missing or unusable file logs one line naming the file and why,
+// and gives null; failures are not cached, so a file that appears later loads.
+// purge() drops the cached definitions (trees already built and animations playing keep theirs).
+// One instance per process; render thread only.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/ui/Widget.h"
+#include "engine/ui/WidgetDef.h"
+
+namespace engine::ui {
+
+class LayoutReader {
+public:
+    static LayoutReader& instance();
+
+    Widget* widgetFromFile(const std::string& file);
+    // The cached definition, parsed now when it is not cached; null when the file cannot be used.
+    std::shared_ptr<const LayoutDef> layoutFromFile(const std::string& file);
+    void purge() { m_cache.clear(); }
+
+private:
+    std::map<std::string, std::shared_ptr<const LayoutDef>> m_cache;
+};
+
+// Builds the widget tree a definition describes; the root comes back autoreleased.
+Widget* buildWidgetTree(const WidgetDef& def);
+
+}  // namespace engine::ui
