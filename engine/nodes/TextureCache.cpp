@@ -1,0 +1,49 @@
+#include "engine/nodes/TextureCache.h"
+
+#include <iterator>
+
+#include "engine/core/Log.h"
+#include "engine/nodes/PictureHeader.h"
+#include "engine/services/FileUtils.h"
+
+namespace engine {
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    const std::string fullPath = FileUtils::instance().fullPathForFilename(path);
+    auto found = m_textures.find(fullPath);
+    if (found != m_textures.end()) return found->second.get();
+    Texture2D* texture = load(path, fullPath);
+    m_textures.emplace(fullPath, texture);
+    return texture;
+}
+
+Texture2D* TextureCache::load(const std::string& path, const std::string& fullPath) {
+    FileUtils& files = FileUtils::instance();
+    if (!files.isFileExist(path)) {
+        logOnce("TextureCache:" + fullPath, "TextureCache: missing picture \"%s\"; showing a placeholder", path.c_str());
+        return Texture2D::createPicture(path, kPlaceholderSize, true);
+    }
+    std::vector<unsigned char> data = files.getDataFromFile(path);
+    Size size;
+    if (!readPictureSize(data.data(), data.size(), size)) {
+        logOnce("TextureCache:" + fullPath, "TextureCache: \"%s\" is not a PNG or JPEG picture; showing a placeholder",
+                path.c_str());
+        return Texture2D::createPicture(path, kPlaceholderSize, true);
+    }
+    return Texture2D::createPicture(path, size, false);
+}
+
+void TextureCache::removeAllTextures() { m_textures.clear(); }
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        it = it->second->referenceCount() == 1 ? m_textures.erase(it) : std::next(it);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// The picture textures, one per picture file, and their sizes.
+//
+// Pictures are found through FileUtils' search paths; a picture's size is read once from its
+// header (PNG or JPEG) and kept, keyed by the resolved path. A missing or unreadable picture gives
+// a placeholder texture of kPlaceholderSize flagged missing, and one log line per path for the
+// life of the process.
+// Ownership: the cache retains its textures until removeAllTextures / removeUnusedTextures; sprites
+// retain the textures they show, so removing textures never pulls one from under a sprite.
+// One instance per process; render thread only.
+
+#include <map>
+#include <string>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+#include "engine/nodes/Texture2D.h"
+
+namespace engine {
+
+class TextureCache {
+public:
+    static constexpr Size kPlaceholderSize{64, 64};
+
+    static TextureCache& instance();
+
+    // Never null: a missing picture gives its placeholder texture.
+    Texture2D* addImage(const std::string& path);
+    Size pictureSize(const std::string& path) { return addImage(path)->getContentSize(); }
+    bool isMissing(const std::string& path) { return addImage(path)->isMissing(); }
+
+    // Forgets every texture (sprites keep the ones they show).
+    void removeAllTextures();
+    // Forgets the textures that no sprite shows.
+    void removeUnusedTextures();
+    size_t textureCount() const { return m_textures.size(); }
+
+private:
+    Texture2D* load(const std::string& path, const std::string& fullPath);
+
+    std::map<std::string, RefPtr<Texture2D>> m_textures;  // by resolved path
+};
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#include "engine/nodes/TextureCache.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/nodes/Sprite.h"
+#include "NodesFixture.h"
+
+namespace {
+
+using engine::Size;
+using engine::TextureCache;
+
+class TextureCacheTest : public kpxtest::NodesTest {};
+
+TEST_F(TextureCacheTest, ReadsPictureSizesFromPngAndJpegHeaders) {
+    TextureCache& cache = TextureCache::instance();
+    EXPECT_EQ(cache.pictureSize("nodes/box_40x30.png"), Size(40, 30));
+    EXPECT_EQ(cache.pictureSize("nodes/photo_90x50.jpg"), Size(90, 50));
+    EXPECT_FALSE(cache.isMissing("nodes/photo_90x50.jpg"));
+}
+
+TEST_F(TextureCacheTest, KeepsOneTexturePerPicture) {
+    TextureCache& cache = TextureCache::instance();
+    engine::Texture2D* first = cache.addImage("nodes/box_40x30.png");
+    EXPECT_EQ(cache.addImage("nodes/box_40x30.png"), first);
+    EXPECT_EQ(first->getPath(), "nodes/box_40x30.png");
+    EXPECT_FALSE(first->isCanvas());
+}
+
+TEST_F(TextureCacheTest, AMissingPictureIsAPlaceholderLoggedOnce) {
+    engine::LogCapture capture;
+    TextureCache& cache = TextureCache::instance();
+    EXPECT_EQ(cache.pictureSize("nodes/never_drawn.png"), TextureCache::kPlaceholderSize);
+    EXPECT_TRUE(cache.isMissing("nodes/never_drawn.png"));
+    engine::Sprite::create("nodes/never_drawn.png");
+    cache.removeAllTextures();  // forgotten and looked up again: still one line for the process
+    EXPECT_TRUE(cache.isMissing("nodes/never_drawn.png"));
+    EXPECT_EQ(capture.count("nodes/never_drawn.png"), 1);
+    EXPECT_TRUE(capture.contains("missing picture"));
+}
+
+TEST_F(TextureCacheTest, AFileThatIsNotAPictureIsAPlaceholderLoggedOnce) {
+    engine::LogCapture capture;
+    TextureCache& cache = TextureCache::instance();
+    EXPECT_EQ(cache.pictureSize("nodes/not_a_picture.png"), TextureCache::kPlaceholderSize);
+    EXPECT_TRUE(cache.isMissing("nodes/not_a_picture.png"));
+    EXPECT_EQ(capture.count("nodes/not_a_picture.png"), 1);
+}
+
+TEST_F(TextureCacheTest, RemovingUnusedTexturesKeepsThoseASpriteShows) {
+    TextureCache& cache = TextureCache::instance();
+    cache.removeAllTextures();
+    engine::RefPtr<engine::Sprite> sprite(engine::Sprite::create("nodes/box_40x30.png"));
+    cache.addImage("nodes/panel_90x60.png");
+    frames(1);  // the pool lets go of the new textures
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.textureCount(), 1u);
+    EXPECT_EQ(cache.addImage("nodes/box_40x30.png"), sprite->getTexture());
+}
+
+TEST_F(TextureCacheTest, RemovingAllTexturesLeavesSpritesTheirPictures) {
+    engine::RefPtr<engine::Sprite> sprite(engine::Sprite::create("nodes/box_40x30.png"));
+    TextureCache::instance().removeAllTextures();
+    frames(1);
+    EXPECT_EQ(sprite->getTexture()->getContentSize(), Size(40, 30));
+}
+
+}  // namespace
