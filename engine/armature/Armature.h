@@ -1,0 +1,176 @@
+#pragma once
+// Armatures: nodes built from a loaded armature definition, one ArmatureBone child per bone, and
+// the ArmatureAnimation that plays the definition's movements on those bones.
+//
+// Ownership: an Armature owns its ArmatureAnimation (getAnimation() lives exactly as long as the
+// armature) and, as any node, its bones; it shares its definition with the data manager, so
+// purging the manager never pulls data from under a live armature. The box (content size) comes
+// from the definition; the anchor is the box's centre and bone offsets are measured from there.
+// An unknown name gives an empty armature: it has no bones, no size and no movement, and playing on
+// it leaves it not playing. Missing armatures and movements log once per name until the data
+// manager is purged. init() still succeeds, so create() never returns null and classes that
+// derive from Armature always finish their set-up.
+//
+// Timing: every armature that is running (between onEnter and onExit) advances once per frame in
+// the Director's animation phase, by dt x the file's frame rate x the speed scale. Armatures off
+// the stage, and armatures whose node is held by pauseSchedulerAndActions(), keep their movement
+// where it is; so does ArmatureAnimation::pause(). A movement started before a frame's animation
+// phase already advances in that phase: with a 1/60 s step and 60 frames per second, the n-th
+// frame after play() moves the playhead from n - 1 to n.
+//
+// Events, per step and in this order: START of a movement begun since the last step; the frame
+// events whose frame the playhead reached, each once per pass, in frame order (an event on frame
+// 0 comes with the first step of a pass, one on the last frame before the movement's end); then
+// COMPLETE (a movement that plays once reached its end: isPlaying() is false from then on) or
+// LOOP_COMPLETE (a looping movement wrapped; one step may wrap several times). A call-back may
+// play, stop, remove or release the armature: the armature is kept alive until its delivery ends,
+// and once a call-back plays or stops a movement the rest of the stale step is dropped. Strings
+// handed to call-backs are valid for the call only.
+//
+// Index: ArmatureBone, ArmatureAnimation, Armature.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/armature/ArmatureData.h"
+#include "engine/core/Node.h"
+
+namespace engine {
+
+class Armature;
+
+// One bone: a node that shows a picture, posed by its armature's movement. The renderer draws it
+// as a sprite of that picture centred on the bone's position.
+class ArmatureBone : public Node {
+public:
+    static ArmatureBone* create(const std::string& name, const std::string& picture);
+    using Node::init;
+    bool init(const std::string& name, const std::string& picture);
+
+    const std::string& getPicture() const { return m_picture; }
+    void setPicture(const std::string& picture) { m_picture = picture; }
+    // The armature the bone belongs to; null once it was taken out of it.
+    Armature* getArmature() const;
+
+private:
+    std::string m_picture;
+};
+
+enum class MovementEventType { START, COMPLETE, LOOP_COMPLETE };
+
+class ArmatureAnimation {
+public:
+    using MovementEventCallback =
+        std::function<void(Armature* armature, MovementEventType type, const std::string& movementID)>;
+    using FrameEventCallback = std::function<void(ArmatureBone* bone, const std::string& eventName,
+                                                  int originFrameIndex, int currentFrameIndex)>;
+
+    explicit ArmatureAnimation(Armature& armature) : m_armature(armature) {}
+    ArmatureAnimation(const ArmatureAnimation&) = delete;
+    ArmatureAnimation& operator=(const ArmatureAnimation&) = delete;
+
+    // Starts `movement` from its first frame at once, replacing (or restarting) the current one.
+    // durationTween > 0 stretches the movement to that many frames; loop -1 takes the file's
+    // flag, 0 plays once, > 0 loops. durationTo and tweenEasing are accepted for callers written
+    // against blended playback: movements start without a cross-fade and tween linearly.
+    // An unknown movement logs once per name and stops the animation without events.
+    void play(const std::string& movement, int durationTo = -1, int durationTween = -1, int loop = -1,
+              int tweenEasing = 10000);
+    // By position in the file; out of range is treated as an unknown movement.
+    void playByIndex(int index, int durationTo = -1, int durationTween = -1, int loop = -1, int tweenEasing = 10000);
+    // Holds the pose where it is; no event follows. The movement's name stays current.
+    void stop();
+    // A paused movement keeps counting as playing; resume() goes on from the same frame.
+    void pause();
+    void resume();
+
+    // True from play() until a movement that plays once has ended or stop() was called.
+    bool isPlaying() const { return m_playing; }
+    bool isPaused() const { return m_paused; }
+    // True once a movement that plays once has reached its end (until the next play or stop).
+    bool isComplete() const { return m_complete; }
+    // The movement last played, or "" when none is (none yet, or the last play failed).
+    const std::string& getCurrentMovementID() const;
+    // The playhead in frames of the current pass.
+    int getCurrentFrameIndex() const;
+    bool hasMovement(const std::string& movement) const;
+    int getMovementCount() const;
+    // Multiplies the playback rate; negative counts as 0.
+    void setSpeedScale(float scale) { m_speedScale = scale > 0 ? scale : 0; }
+    float getSpeedScale() const { return m_speedScale; }
+
+    void setMovementEventCallFunc(MovementEventCallback callback) { m_movementCallback = std::move(callback); }
+    void setFrameEventCallFunc(FrameEventCallback callback) { m_frameCallback = std::move(callback); }
+
+    Armature* getArmature() const { return &m_armature; }
+
+private:
+    friend class Armature;
+    struct Pending {
+        const FrameEventDef* frameEvent;  // null for a movement event
+        MovementEventType type;
+        int currentFrame;
+    };
+
+    void start(const MovementDef& movement, int durationTween, int loop);
+    void refuse(const std::string& what);
+    void halt();
+    // One step of the armature: advances (queueing what happened), then delivers the queue. The
+    // delivery may destroy the armature, and this with it.
+    void update(float dt);
+    void advance(float dt);
+    void queueFrameEventsUpTo(double frame);
+    void deliver();
+    void send(const Pending& event);
+
+    Armature& m_armature;
+    const MovementDef* m_movement = nullptr;
+    double m_frame = 0;
+    double m_framesPerSecond = 60;
+    size_t m_nextEvent = 0;  // first frame event of the current pass not yet reached
+    float m_speedScale = 1;
+    bool m_loop = false;
+    bool m_playing = false;
+    bool m_paused = false;
+    bool m_complete = false;
+    bool m_startPending = false;
+    unsigned m_generation = 0;  // changes with every play and stop
+    std::vector<Pending> m_queue;
+    MovementEventCallback m_movementCallback;
+    FrameEventCallback m_frameCallback;
+};
+
+class Armature : public Node {
+public:
+    static Armature* create(const std::string& name);
+    Armature();
+    ~Armature() override;
+    using Node::init;
+    // Builds the armature `name` from the data manager (see the top of this file for unknown names).
+    virtual bool init(const std::string& name);
+
+    ArmatureAnimation* getAnimation() { return &m_animation; }
+    // Null for an empty armature.
+    const ArmatureDef* getArmatureData() const { return m_data.get(); }
+    ArmatureBone* getBone(const std::string& name) const;
+    // In definition order.
+    const std::vector<RefPtr<ArmatureBone>>& getBones() const { return m_bones; }
+
+    void onEnter() override;
+    void onExit() override;
+
+private:
+    friend class ArmatureAnimation;
+    static void advanceRunning(float dt);
+    void showPose(const MovementDef* movement, double frame);
+    ArmatureBone* boneFor(const FrameEventDef& event) const;
+
+    std::shared_ptr<const ArmatureDef> m_data;
+    std::vector<RefPtr<ArmatureBone>> m_bones;  // also children; kept so a removed bone is never dangling
+    ArmatureAnimation m_animation{*this};
+    bool m_registered = false;
+};
+
+}  // namespace engine
