@@ -1,0 +1,93 @@
+#include "engine/services/FileUtils.h"
+
+#include "engine/core/Log.h"
+#include "engine/services/SettingsStore.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace engine {
+namespace {
+
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string joinPath(const std::string& directory, const std::string& name) {
+    if (directory.empty() || directory.back() == '/') return directory + name;
+    return directory + '/' + name;
+}
+
+std::string withTrailingSlash(const std::string& directory) {
+    if (directory.empty() || directory.back() == '/') return directory;
+    return directory + '/';
+}
+
+}  // namespace
+
+FileUtils& FileUtils::instance() {
+    static FileUtils utils;
+    return utils;
+}
+
+FileUtils::FileUtils() : m_writablePath(withTrailingSlash(SettingsStore::defaultDirectory())) {}
+
+void FileUtils::setSearchPaths(std::vector<std::string> paths) { m_searchPaths = std::move(paths); }
+
+void FileUtils::addSearchPath(const std::string& path) { m_searchPaths.push_back(path); }
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return name;
+    if (name.front() == '/') return name;
+    for (const auto& directory : m_searchPaths) {
+        std::string candidate = joinPath(directory, name);
+        if (isRegularFile(candidate)) return candidate;
+    }
+    return name;
+}
+
+bool FileUtils::isFileExist(const std::string& name) const { return isRegularFile(fullPathForFilename(name)); }
+
+bool FileUtils::readWhole(const std::string& name, std::string& out) const {
+    const std::string path = fullPathForFilename(name);
+    out.clear();
+    if (!isRegularFile(path)) {
+        log("FileUtils: cannot find file \"%s\"", name.c_str());
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        log("FileUtils: cannot open file \"%s\": %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    char buffer[64 * 1024];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, n);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        log("FileUtils: cannot read file \"%s\"", path.c_str());
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    std::string text;
+    readWhole(name, text);
+    return text;
+}
+
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) const {
+    std::string bytes;
+    readWhole(name, bytes);
+    return std::vector<unsigned char>(bytes.begin(), bytes.end());
+}
+
+void FileUtils::setWritablePath(const std::string& directory) { m_writablePath = withTrailingSlash(directory); }
+
+}  // namespace engine

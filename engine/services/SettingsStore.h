@@ -1,0 +1,75 @@
+#pragma once
+// The persistent key/value store of bools, ints and strings that the game's progress lives in.
+//
+// Lifetime: open(directory) loads "settings.kpx" from that directory at once (creating the
+// directory if needed); close() flushes what is unsaved and forgets every value. Before open() the
+// store works in memory only and flush() fails. Values set before open() are dropped by it: the
+// store is what the file says. Destroying a store does not flush; hosts close() it.
+// Types: a key holds the type it was last written with; reading it as another type gives the
+// caller's default.
+// Saving: setters change memory and mark the store dirty; flush() writes the whole store to a
+// temporary file in the same directory, syncs it, renames it over the old file and syncs the
+// directory, so a crash at any moment leaves either the old or the new store, never a mix. On a
+// failure before the rename the old file is untouched, the temporary file is removed, flush()
+// answers false and the store stays dirty; a run of failures is logged once.
+// Damage: a file that is empty, truncated, bit-flipped or not ours reads as defaults, is renamed to
+// "settings.kpx.corrupt-<n>" (the first free n from 1) and logged once.
+//
+// File format, text, version 1:
+//   kpx-settings 1 <body length in bytes> <CRC-32 of the body, 8 lowercase hex digits>\n
+//   body: one line per key, sorted by key: "<type> <key> <value>\n", type b (value 0 or 1),
+//   i (decimal int) or s (string). Key and value are percent-escaped: every byte outside
+//   '!'..'~', and '%' itself, is written as %XX (uppercase hex), so any bytes round-trip.
+// Render thread only; one process owns a directory at a time.
+
+#include <map>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+class SettingsStore {
+public:
+    static SettingsStore& instance();
+    // $XDG_DATA_HOME/kpx, else $HOME/.local/share/kpx, else ./kpx.
+    static std::string defaultDirectory();
+
+    SettingsStore() = default;
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    void open(const std::string& directory);
+    void close();
+    bool isOpen() const { return !m_directory.empty(); }
+    // The store's file, empty while not open.
+    std::string filePath() const;
+
+    bool getBoolForKey(const char* key, bool def = false) const;
+    int getIntegerForKey(const char* key, int def = 0) const;
+    std::string getStringForKey(const char* key, const std::string& def = "") const;
+
+    void setBoolForKey(const char* key, bool value);
+    void setIntegerForKey(const char* key, int value);
+    void setStringForKey(const char* key, const std::string& value);
+
+    bool flush();
+    bool isDirty() const { return m_dirty; }
+
+private:
+    using Value = std::variant<bool, int, std::string>;
+
+    template <typename T>
+    T read(const char* key, const T& def) const;
+    void write(const char* key, Value value);
+    void load();
+    void quarantine(const std::string& reason);
+    bool writeFile(const std::string& contents, std::string& error) const;
+    void reportFlushFailure(const std::string& error);
+
+    std::map<std::string, Value> m_values;
+    std::string m_directory;
+    bool m_dirty = false;
+    bool m_failureLogged = false;
+};
+
+}  // namespace engine
