@@ -4,6 +4,8 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/SettingsStore.h"
 
 namespace engine {
 
@@ -13,9 +15,21 @@ HeadlessHost::HeadlessHost(const HeadlessOptions& options) : m_options(options) 
     Director& director = Director::instance();
     director.setAnimationInterval(options.step);
     director.setFrameSize(options.frameSize);
+    if (!options.dataDir.empty()) {
+        SettingsStore::instance().open(options.dataDir);
+        FileUtils::instance().setWritablePath(options.dataDir);
+        m_openedStore = true;
+    }
+    director.addEndOfFrameHook([] {
+        SettingsStore& store = SettingsStore::instance();
+        if (store.isOpen() && store.isDirty()) store.flush();
+    });
 }
 
-HeadlessHost::~HeadlessHost() { Director::instance().reset(); }
+HeadlessHost::~HeadlessHost() {
+    Director::instance().reset();
+    if (m_openedStore) SettingsStore::instance().close();
+}
 
 void HeadlessHost::seed(long value) {
     srand48(value);

@@ -5,7 +5,8 @@
 // Frames run Director::mainLoop(step); the engine clock is virtual, so game time runs as fast as
 // the machine allows and a run behaves exactly as in real time. Touches are given in design points
 // (origin bottom left) and are dispatched at the start of the next frame.
-// At the end of every frame a settings store left dirty is flushed.
+// With a data directory the host opens the settings store there for its lifetime, and at the end
+// of every frame a store left dirty is flushed (a crash loses at most the current frame's changes).
 
 #include <cstdint>
 #include <functional>
@@ -18,7 +19,7 @@ namespace engine {
 struct HeadlessOptions {
     double step = 1.0 / 60;  // seconds per frame
     long seed = 1;           // seeds lrand48 (srand48) and rand (srand)
-    std::string dataDir;     // settings store directory; empty: the default data directory
+    std::string dataDir;     // settings store directory; empty: the store is left as it is
     Size frameSize{720, 1280};
 };
 
@@ -54,6 +55,7 @@ public:
 
 private:
     HeadlessOptions m_options;
+    bool m_openedStore = false;
     uint64_t m_frames = 0;
 };
 

@@ -1,6 +1,51 @@
+// kpx: the game's desktop command. Usage: kpx VERB [--option value ...]
 #include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-    std::puts("kpx: no verbs yet");
-    return 0;
+#include "Options.h"
+#include "Verbs.h"
+
+namespace {
+
+struct Verb {
+    const char* name;
+    const char* summary;
+    std::vector<std::string> options;
+    int (*run)(const kpx::Options&);
+};
+
+const std::vector<Verb>& verbs() {
+    static const std::vector<Verb> table = {
+        {"demo", "run a small engine demo scene headless and narrate it", {"data", "resources"}, kpx::runDemo},
+    };
+    return table;
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: kpx VERB [options]\n");
+    for (const Verb& v : verbs()) {
+        std::fprintf(stderr, "  %-10s %s (options:", v.name, v.summary);
+        for (const auto& o : v.options) std::fprintf(stderr, " --%s", o.c_str());
+        std::fprintf(stderr, ")\n");
+    }
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    std::string name = argv[1];
+    for (const Verb& verb : verbs()) {
+        if (name != verb.name) continue;
+        kpx::Options options;
+        std::string error;
+        if (!options.parse(std::vector<std::string>(argv + 2, argv + argc), verb.options, error)) {
+            std::fprintf(stderr, "kpx %s: %s\n", verb.name, error.c_str());
+            return 2;
+        }
+        return verb.run(options);
+    }
+    return usage();
 }

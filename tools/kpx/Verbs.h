@@ -1,0 +1,10 @@
+#pragma once
+// The verbs of the kpx command; each returns the process exit code.
+
+#include "Options.h"
+
+namespace kpx {
+
+int runDemo(const Options& options);
+
+}  // namespace kpx
