@@ -101,23 +101,18 @@ bool Scheduler::isScheduled(Ref* target, const std::string& key) const {
     return const_cast<Scheduler*>(this)->findTimer(target, key) != nullptr;
 }
 
-void Scheduler::pauseTarget(Ref* target) {
+void Scheduler::setTargetPaused(Ref* target, bool paused) {
     for (auto* list : {&m_updates, &m_pendingUpdates})
         for (auto& e : *list)
-            if (e.target == target) e.paused = true;
+            if (e.target == target) e.paused = paused;
     for (auto* list : {&m_timers, &m_pendingTimers})
         for (auto& t : *list)
-            if (t.target == target) t.paused = true;
+            if (t.target == target) t.paused = paused;
 }
 
-void Scheduler::resumeTarget(Ref* target) {
-    for (auto* list : {&m_updates, &m_pendingUpdates})
-        for (auto& e : *list)
-            if (e.target == target) e.paused = false;
-    for (auto* list : {&m_timers, &m_pendingTimers})
-        for (auto& t : *list)
-            if (t.target == target) t.paused = false;
-}
+void Scheduler::pauseTarget(Ref* target) { setTargetPaused(target, true); }
+
+void Scheduler::resumeTarget(Ref* target) { setTargetPaused(target, false); }
 
 bool Scheduler::isTargetPaused(Ref* target) const {
     for (const auto& e : m_updates)

@@ -74,6 +74,7 @@ private:
     };
 
     void insertUpdate(UpdateEntry entry);
+    void setTargetPaused(Ref* target, bool paused);
     void runTimer(Timer& timer, float dt);
     void purge();
     Timer* findTimer(Ref* target, const std::string& key);
