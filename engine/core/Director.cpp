@@ -164,6 +164,11 @@ void Director::mainLoop(float dt) {
     AutoreleasePool::instance().drain();
 }
 
+void Director::reloadGraphics() {
+    ++m_graphicsReloads;
+    for (size_t i = 0; i < m_graphicsReloadHooks.size(); ++i) m_graphicsReloadHooks[i]();
+}
+
 void Director::reset() {
     assign(m_next, nullptr);
     assign(m_deferred, nullptr);
@@ -180,6 +185,8 @@ void Director::reset() {
     m_keypad.removeAllDelegates();
     m_drawHook = nullptr;
     m_endOfFrameHooks.clear();
+    m_graphicsReloadHooks.clear();
+    m_graphicsReloads = 0;
     AutoreleasePool::instance().drain();
     m_hasView = false;
     m_frameSize = {};

@@ -81,6 +81,11 @@ public:
     void removeAnimationStep(int id);
     void setDrawHook(std::function<void(Scene* scene)> hook) { m_drawHook = std::move(hook); }
     void addEndOfFrameHook(std::function<void()> hook) { m_endOfFrameHooks.push_back(std::move(hook)); }
+    // The drawing context was lost and recreated (the app came back from the background): every
+    // graphics-reload hook (a drawing backend reloading its textures and programs) runs once.
+    void addGraphicsReloadHook(std::function<void()> hook) { m_graphicsReloadHooks.push_back(std::move(hook)); }
+    void reloadGraphics();
+    unsigned getGraphicsReloadCount() const { return m_graphicsReloads; }
 
     Scheduler& getScheduler() { return m_scheduler; }
     ActionManager& getActionManager() { return m_actionManager; }
@@ -88,7 +93,7 @@ public:
     KeypadDispatcher& getKeypadDispatcher() { return m_keypad; }
 
     // Ends the running scene (exit and clean-up), drops every schedule, action, touch and key
-    // handler, the draw and end-of-frame hooks (hosts install those), drains the pool and forgets
+    // handler, the draw, end-of-frame and graphics-reload hooks (hosts install those), drains the pool and forgets
     // the view: the state of a fresh process. Animation steps stay: engine modules register them
     // once per process. Hosts call it on shutdown; tests call it between cases.
     void reset();
@@ -122,6 +127,8 @@ private:
     int m_nextStepId = 1;
     std::function<void(Scene*)> m_drawHook;
     std::vector<std::function<void()>> m_endOfFrameHooks;
+    std::vector<std::function<void()>> m_graphicsReloadHooks;
+    unsigned m_graphicsReloads = 0;
 
     Scheduler m_scheduler;
     ActionManager m_actionManager;
