@@ -2,8 +2,6 @@
 #include <jni.h>
 
 #include "AppDelegate.h"
-#include "engine/core/Director.h"
-#include "engine/core/NotificationCenter.h"
 #include "engine/services/JniHelper.h"
 
 extern "C" {
@@ -15,15 +13,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 
 // Called by the engine's Java renderer each time its drawing surface is created.
 JNIEXPORT void JNICALL Java_org_kpx_engine_KpxRenderer_nativeInit(JNIEnv*, jclass, jint width, jint height) {
-    engine::Director& director = engine::Director::instance();
-    if (!director.hasView()) {
-        director.setFrameSize({static_cast<float>(width), static_cast<float>(height)});
-        static AppDelegate* app = new AppDelegate();  // lives for the process
-        app->run();
-        return;
-    }
-    // The GL context was recreated after the app came back: the game state survives.
-    engine::NotificationCenter::instance().postNotification("event_come_to_foreground");
+    AppDelegate::nativeInit(width, height);
 }
 
 }  // extern "C"

@@ -1,0 +1,528 @@
+#include "kpx_Atlas.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <rapidjson/document.h>
+
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/services/FileUtils.h"
+#include "kpx_ActionData.h"
+#include "kpx_ConfigData.h"
+#include "kpx_Grid.h"
+#include "kpx_GridData.h"
+#include "kpx_LevelData.h"
+#include "kpx_MyArmature.h"
+#include "kpx_MyArmaturePool.h"
+#include "kpx_Obj.h"
+#include "kpx_ObjData.h"
+#include "kpx_Random.h"
+#include "kpx_Skill.h"
+#include "kpx_Subjoin.h"
+#include "kpx_SubjoinData.h"
+#include "kpx_TutorialManager.h"
+#include "kpx_UserData.h"
+#include "kpx_flopLogic.h"
+
+int kpx_Atlas::s_downMusic = 1;
+
+namespace {
+
+constexpr int kMaxResets = 100;  // redraws of one start cell before a run is let stand
+
+// What a cell without a tile code stands on: a hole.
+const Grid& missingCellRecord() {
+    static const Grid hole{"", "", "Y", "N", "N", "N", "N", "", "", ""};
+    return hole;
+}
+
+const std::vector<std::string>& tileCodes() { return kpx_LevelData::getInstance()->m_tileCodes; }
+const std::vector<std::string>& pieceCodes() { return kpx_LevelData::getInstance()->m_pieceCodes; }
+const std::vector<std::string>& subjoinCodes() { return kpx_LevelData::getInstance()->m_subjoinCodes; }
+
+bool contains(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
+
+}  // namespace
+
+// ---- creation --------------------------------------------------------------------------------
+
+kpx_Atlas* kpx_Atlas::create(int level) {
+    auto* atlas = new kpx_Atlas();
+    atlas->init(level);
+    atlas->autorelease();
+    return atlas;
+}
+
+bool kpx_Atlas::init(int level) {
+    engine::Layer::init();
+    m_level = level;
+    m_dragSprite = nullptr;
+    m_selectedSkill = nullptr;
+    kpx_LevelData::getInstance()->InitLveleData(level);
+    kpx_UserData* user = kpx_UserData::sharedUserData();
+    user->SetAddProbability(user->getLevelLoseTimes(level));
+
+    preloadAnimations();
+    createPropPanel();
+    InitData();
+    InitMatrix();
+
+    const engine::Size win = engine::Director::instance().getWinSize();
+    m_bgSprite = engine::Sprite::create("kpx_LevelPhoto/bg_game.jpg");
+    m_bgSprite->setPosition(win.width / 2, win.height / 2);
+    m_bgSprite->setScaleX(win.width / 720);
+    m_bgSprite->setScaleY(win.height / 1280);
+    addChild(m_bgSprite);
+    mask();
+    return true;
+}
+
+void kpx_Atlas::preloadAnimations() const {
+    engine::ArmatureDataManager& manager = engine::ArmatureDataManager::instance();
+    const auto load = [&manager](const std::string& file) {
+        if (!file.empty() && file != "N") manager.addArmatureFileInfo(file);
+    };
+    for (const OBJ& piece : kpx_ObjData::SharedGameObjData()->GetOBJData())
+        if (piece.Key != "Z") load(piece.AnimFile);
+    for (const Grid& grid : kpx_GridData::SharedGridData()->GetGridData()) load(grid.AnimFile);
+    for (const Subjoin& subjoin : kpx_SubjoinData::SharedGameSubjoinData()->GetGameSubjoinData()) load(subjoin.AnimFile);
+    for (const ObjAction& action : kpx_ActionData::SharedActionData()->GetActionData()) load(action.AnimFile);
+    for (const char* file : {"kpx_effect/kpx_skillAnimation/kpx_skillAnimation.ExportJson",
+                             "kpx_effect/kpx_Light_skill/kpx_Light_skill.ExportJson",
+                             "kpx_effect/kpx_daoju_chuizi/kpx_daoju_chuizi.ExportJson",
+                             "kpx_effect/kpx_daoju_chanzi/kpx_daoju_chanzi.ExportJson",
+                             "kpx_effect/kpx_daoju_daodan/kpx_daoju_daodan.ExportJson",
+                             "kpx_effect/kpx_daoju_pingzi/kpx_daoju_pingzi.ExportJson"})
+        load(file);
+}
+
+void kpx_Atlas::createPropPanel() {
+    const engine::Size visible = engine::Director::instance().getVisibleSize();
+    m_propPanel = engine::Sprite::create("UI/kpxitem/kpx_target_panel.png");
+    m_propPanel->setAnchorPoint({0.5f, 0.5f});
+    const engine::Size bar = m_propPanel->getContentSize();
+    m_propPanel->setPosition(visible.width * 0.5f, bar.height * 0.5f - 50);
+    addChild(m_propPanel, kPropPanelZOrder, kPropPanelTag);
+    const float places[] = {0.15f, 0.38f, 0.61f, 0.845f};
+    for (int i = 0; i < 4; ++i) {
+        kpx_Skill* skill = kpx_Skill::create(static_cast<PropsSpriteType>(PROP_CHUIZI + i));
+        skill->setPosition(bar.width * places[i], bar.height * 0.7f);
+        m_propPanel->addChild(skill);
+        m_skills.push_back(skill);
+    }
+}
+
+void kpx_Atlas::InitData() {
+    const engine::Size size = kpx_LevelData::getInstance()->GetViewSize();
+    m_cols = std::max(0, static_cast<int>(size.width));
+    m_rows = std::max(0, static_cast<int>(size.height));
+    const size_t cells = static_cast<size_t>(m_cols) * static_cast<size_t>(m_rows);
+    if (tileCodes().size() < cells || pieceCodes().size() < cells || subjoinCodes().size() < cells)
+        engine::log("kpx_Atlas: level %d has fewer codes than its %zu cells; cells without codes are holes", m_level,
+                    cells);
+}
+
+// ---- geometry --------------------------------------------------------------------------------
+
+engine::Vec2 kpx_Atlas::positionOfItem(int row, int col) {
+    const engine::Size visible = engine::Director::instance().getVisibleSize();
+    const float barY = m_propPanel ? m_propPanel->getPositionY() : 0;
+    const float available = visible.height - 300 - (barY + 220 + 40);
+    // Eight cells across the smaller of the two directions.
+    m_cellSize = visible.width >= available ? available / 8 : visible.width / 8;
+    const float x = (visible.width - 8 * m_cellSize) * 0.5f + m_cellSize * col + m_cellSize * 0.5f;
+    const float y = visible.height - 300 - (m_cellSize * row + m_cellSize * 0.5f);
+    return {x, y};
+}
+
+// ---- matrices --------------------------------------------------------------------------------
+
+int kpx_Atlas::cellIndex(int row, int col) const {
+    if (row < 0 || col < 0 || row >= m_rows || col >= m_cols) return -1;
+    return row * m_cols + col;
+}
+
+namespace {
+template <class T>
+T* cellOf(const std::vector<T*>& matrix, int index) {
+    return index >= 0 && static_cast<size_t>(index) < matrix.size() ? matrix[index] : nullptr;
+}
+template <class T>
+void setCell(std::vector<T*>& matrix, int index, T* value) {
+    if (index >= 0 && static_cast<size_t>(index) < matrix.size()) matrix[index] = value;
+}
+}  // namespace
+
+kpx_Grid* kpx_Atlas::getGrid(int row, int col) const { return cellOf(m_grids, cellIndex(row, col)); }
+kpx_Obj* kpx_Atlas::getObj(int row, int col) const { return cellOf(m_objs, cellIndex(row, col)); }
+kpx_Subjoin* kpx_Atlas::getSubjoin(int row, int col) const { return cellOf(m_subjoins, cellIndex(row, col)); }
+void kpx_Atlas::setGrid(int row, int col, kpx_Grid* grid) { setCell(m_grids, cellIndex(row, col), grid); }
+void kpx_Atlas::setObj(int row, int col, kpx_Obj* obj) { setCell(m_objs, cellIndex(row, col), obj); }
+void kpx_Atlas::setSubjoin(int row, int col, kpx_Subjoin* subjoin) {
+    setCell(m_subjoins, cellIndex(row, col), subjoin);
+}
+
+bool kpx_Atlas::hasCodes(int index) const {
+    const size_t i = static_cast<size_t>(index);
+    return index >= 0 && i < tileCodes().size() && i < pieceCodes().size() && i < subjoinCodes().size();
+}
+
+Grid kpx_Atlas::gridRecordAt(int index) const {
+    if (!hasCodes(index)) return missingCellRecord();
+    return kpx_GridData::SharedGridData()->GetGridByKey(tileCodes()[index]);
+}
+
+std::string kpx_Atlas::pieceCodeAt(int index) const { return hasCodes(index) ? pieceCodes()[index] : " "; }
+
+std::string kpx_Atlas::subjoinCodeAt(int index) const { return hasCodes(index) ? subjoinCodes()[index] : "@"; }
+
+bool kpx_Atlas::isNullCell(int index) const {
+    const kpx_Grid* grid = cellOf(m_grids, index);
+    return !grid || grid->getIsNull();
+}
+
+// ---- building steps --------------------------------------------------------------------------
+
+void kpx_Atlas::InitMatrix() {
+    positionOfItem(0, 0);
+    const size_t cells = static_cast<size_t>(m_cols) * static_cast<size_t>(m_rows);
+    m_grids.assign(cells, nullptr);
+    createGrids();
+    const std::vector<int> giftCells = colourClearerGiftCells(tutorialMarks());
+    m_objs.assign(cells, nullptr);
+    createObjs(giftCells);
+    m_subjoins.assign(cells, nullptr);
+    createSubjoins();
+
+    m_removeType = REMOVE_MOVE;
+    m_logic = kpx_RemoveLogic::create(REMOVE_MOVE, this);
+    if (m_logic) addChild(m_logic, 0);
+    removeStartingChains();
+    m_flop = kpx_flopLogic::create(this);
+    addChild(m_flop, 0);
+    placeColourGifts();
+}
+
+void kpx_Atlas::createGrids() {
+    for (size_t i = 0; i < m_grids.size(); ++i) {
+        const int row = static_cast<int>(i) / m_cols;
+        const int col = static_cast<int>(i) % m_cols;
+        kpx_Grid* grid = kpx_Grid::create(row, col, gridRecordAt(static_cast<int>(i)));
+        grid->SetMapLayer(this);
+        grid->setPosition(positionOfItem(row, col));
+        addChild(grid, kGridZOrder);
+        m_grids[i] = grid;
+    }
+    for (kpx_Grid* grid : m_grids) {
+        grid->createCorner(grid->getRow(), grid->getCol());
+        if (grid->getRecord().NullGrid == "Y") grid->createPiece(grid->getRow(), grid->getCol());
+    }
+}
+
+// Cells of the first tutorial step marked '0' or '1' (shown through the dim): no gift goes there.
+std::vector<bool> kpx_Atlas::tutorialMarks() const {
+    std::vector<bool> marks(m_grids.size(), false);
+    if (!kpx_TutorialManager::getInstance()->isHasToutorial(m_level)) return marks;
+    char name[64];
+    std::snprintf(name, sizeof name, "kpx_Doc_JSON/tutorial_%04d.json", m_level);
+    engine::FileUtils& files = engine::FileUtils::instance();
+    const std::string text = files.getStringFromFile(files.fullPathForFilename(name));
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    if (doc.HasParseError() || !doc.IsObject()) return marks;
+    auto steps = doc.FindMember("steps");
+    if (steps == doc.MemberEnd() || !steps->value.IsArray() || steps->value.Empty()) return marks;
+    const rapidjson::Value& first = steps->value[0];
+    if (!first.IsObject()) return marks;
+    auto rows = first.FindMember("disabledGemsArray");
+    if (rows == first.MemberEnd() || !rows->value.IsArray()) return marks;
+    for (rapidjson::SizeType r = 0; r < rows->value.Size() && static_cast<int>(r) < m_rows; ++r) {
+        const rapidjson::Value& line = rows->value[r];
+        if (!line.IsString()) continue;
+        const std::string cells(line.GetString(), line.GetStringLength());
+        for (size_t c = 0; c < cells.size() && static_cast<int>(c) < m_cols; ++c)
+            if (cells[c] == '0' || cells[c] == '1') marks[r * m_cols + c] = true;
+    }
+    return marks;
+}
+
+// The cells that a pending colour-clearer gift turns into colour clearers: distinct "@" cells
+// on playable tiles, away from the tutorial's cells.
+std::vector<int> kpx_Atlas::colourClearerGiftCells(const std::vector<bool>& marked) const {
+    if (kpx_ConfigData::GameGiftSkillType != 4) return {};
+    std::vector<int> candidates;
+    for (size_t i = 0; i < m_grids.size(); ++i)
+        if (pieceCodeAt(static_cast<int>(i)) == "@" && !marked[i] && !isNullCell(static_cast<int>(i)))
+            candidates.push_back(static_cast<int>(i));
+    std::vector<int> cells;
+    for (int pick : kpx_Random::drawDistinct(static_cast<int>(candidates.size()), kpx_ConfigData::GameGiftCount))
+        cells.push_back(candidates[pick]);
+    return cells;
+}
+
+void kpx_Atlas::createObjs(const std::vector<int>& giftCells) {
+    for (size_t i = 0; i < m_objs.size(); ++i) {
+        const int index = static_cast<int>(i);
+        std::string code = pieceCodeAt(index);
+        if (code == " " || code == "Z" || isNullCell(index)) continue;
+        if (kpx_ConfigData::GameGiftSkillType == 4 && kpx_ConfigData::GameCanGift) {
+            if (kpx_ConfigData::GameGiftCount < 1) {
+                kpx_ConfigData::GameCanGift = false;
+            } else if (contains(giftCells, index)) {
+                code = "N";
+                --kpx_ConfigData::GameGiftCount;
+            }
+        }
+        placeObj(index / m_cols, index % m_cols, code);
+    }
+}
+
+kpx_Obj* kpx_Atlas::placeObj(int row, int col, const std::string& code) {
+    kpx_Obj* obj = kpx_Obj::create(row, col, code, true);
+    obj->SetMapLayer(this);
+    obj->setPosition(positionOfItem(row, col));
+    if (code == "N") obj->ChangeObjSkillType(SKILL_COLOR);
+    addChild(obj, kObjZOrder);
+    setObj(row, col, obj);
+    return obj;
+}
+
+void kpx_Atlas::createSubjoins() {
+    for (size_t i = 0; i < m_subjoins.size(); ++i) {
+        const int index = static_cast<int>(i);
+        const std::string code = subjoinCodeAt(index);
+        if (code == "@" || isNullCell(index)) continue;
+        const int row = index / m_cols;
+        const int col = index % m_cols;
+        kpx_Subjoin* subjoin = kpx_Subjoin::create(row, col, code);
+        subjoin->SetMapLayer(this);
+        subjoin->setPosition(positionOfItem(row, col));
+        addChild(subjoin, kSubjoinZOrder);
+        m_subjoins[i] = subjoin;
+    }
+}
+
+bool kpx_Atlas::formsRun(kpx_Obj* obj) const {
+    if (!m_logic || !obj) return false;
+    kpx_RemoveLogic::ObjList across, down;
+    m_logic->getColChain(obj, across);
+    m_logic->getRowChain(obj, down);
+    return std::max(across.size(), down.size()) > 2;
+}
+
+// Random pieces that would make a run at the start are drawn again; pieces given by key stay.
+void kpx_Atlas::removeStartingChains() {
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < m_objs.size(); ++i) {
+            kpx_Obj* obj = m_objs[i];
+            if (!obj || pieceCodeAt(static_cast<int>(i)) != "@" || !formsRun(obj)) continue;
+            const int row = obj->getRow();
+            const int col = obj->getCol();
+            obj->RemoveGameObj();
+            m_objs[i] = nullptr;
+            for (int tries = 1; resetObj(row, col); ++tries) {
+                if (tries < kMaxResets) continue;
+                engine::logOnce("kpx_Atlas.resets", "kpx_Atlas: no draw of the spawn weights avoids a run at (%d, %d); "
+                                                    "the run stays", row, col);
+                placeObj(row, col, "@");
+                break;
+            }
+        }
+    }
+}
+
+bool kpx_Atlas::resetObj(int row, int col) {
+    if (cellIndex(row, col) < 0) return false;
+    kpx_Obj* obj = placeObj(row, col, "@");
+    if (!formsRun(obj)) return false;
+    obj->RemoveGameObj();
+    setObj(row, col, nullptr);
+    return true;
+}
+
+// Gifts of a colour (row, column or diagonal blasts) go to distinct pieces of that colour; those
+// left over go to pieces of the colour created later.
+void kpx_Atlas::placeColourGifts() {
+    if (!kpx_ConfigData::GameCanGift || kpx_ConfigData::GameGiftSkillType == 4) return;
+    const SkillType gift = kpx_Obj::giftSkillType(kpx_ConfigData::GameGiftSkillType);
+    if (gift == SKILL_NONE) {
+        engine::log("kpx_Atlas: gift kind %d is unknown; the gift waits", kpx_ConfigData::GameGiftSkillType);
+        return;
+    }
+    const std::string colour = kpx_Obj::giftColourKey(kpx_ConfigData::GameGiftCondType);
+    std::vector<kpx_Obj*> candidates;
+    for (kpx_Obj* obj : m_objs)
+        if (obj && obj->getRecord().Key == colour) candidates.push_back(obj);
+    if (candidates.empty()) {
+        kpx_ConfigData::GameInitGiftFinish = true;
+        return;
+    }
+    const std::vector<int> picks =
+        kpx_Random::drawDistinct(static_cast<int>(candidates.size()), kpx_ConfigData::GameGiftCount);
+    for (size_t i = 0; i < candidates.size() && kpx_ConfigData::GameGiftCount >= 1; ++i) {
+        if (!contains(picks, static_cast<int>(i))) continue;
+        candidates[i]->ChangeObjSkillType(gift);
+        --kpx_ConfigData::GameGiftCount;
+    }
+    if (kpx_ConfigData::GameGiftCount >= 1) {
+        kpx_ConfigData::GameInitGiftFinish = true;
+    } else {
+        kpx_ConfigData::GameCanGift = false;
+        kpx_ConfigData::GameInitGiftFinish = false;
+    }
+}
+
+// ---- the mask --------------------------------------------------------------------------------
+
+// The background (and the frame drawn over it) show only outside the playable cells: the
+// stencil is a picture of those cells, used inverted.
+void kpx_Atlas::mask() {
+    m_bgClip = engine::ClippingNode::create();
+    addChild(m_bgClip, kBgClipZOrder);
+    engine::RefPtr<engine::Sprite> background(m_bgSprite);
+    m_bgSprite->removeFromParentAndCleanup(false);
+    m_bgClip->addChild(m_bgSprite);
+
+    engine::RefPtr<engine::Node> cells(frameLayer(true));
+    engine::RefPtr<engine::Node> frame(frameLayer(false));
+    m_bgClip->setStencil(renderToSprite(cells.get()));
+    m_bgClip->setInverted(true);
+    m_bgClip->setAlphaThreshold(0);
+    m_bgClip->addChild(renderToSprite(frame.get()));
+    cells->cleanup();
+    frame->cleanup();
+}
+
+// Fresh tiles at their cells: the playable ones only, or all of them with the board frame.
+engine::Node* kpx_Atlas::frameLayer(bool playableOnly) {
+    engine::Node* layer = engine::Node::create();
+    for (size_t i = 0; i < m_grids.size(); ++i) {
+        const Grid record = gridRecordAt(static_cast<int>(i));
+        if (playableOnly && record.NullGrid != "N") continue;
+        const int row = static_cast<int>(i) / m_cols;
+        const int col = static_cast<int>(i) % m_cols;
+        kpx_Grid* grid = kpx_Grid::create(row, col, record);
+        grid->SetMapLayer(this);
+        grid->setPosition(positionOfItem(row, col));
+        if (!playableOnly) {
+            grid->createCorner(row, col);
+            if (record.NullGrid == "Y") grid->createPiece(row, col);
+        }
+        layer->addChild(grid);
+    }
+    return layer;
+}
+
+// A window-sized picture of `node`, placed over the window (the canvas is stored bottom row
+// first, hence the turn and the flip).
+engine::Sprite* kpx_Atlas::renderToSprite(engine::Node* node) const {
+    const engine::Size win = engine::Director::instance().getWinSize();
+    engine::RenderTexture* canvas = engine::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
+    canvas->begin();
+    canvas->visit(node);
+    canvas->end();
+    engine::Sprite* sprite = engine::Sprite::createWithTexture(canvas->getTexture());
+    sprite->setPosition(win.width / 2, win.height / 2);
+    sprite->setRotation(180);
+    sprite->setFlipX(true);
+    return sprite;
+}
+
+// ---- touches and frame -----------------------------------------------------------------------
+
+bool kpx_Atlas::ccTouchBegan(engine::Touch* touch) {
+    if (!m_logic || !m_logic->TouchBegan(touch)) return false;
+    if (kpx_Skill* skill = skillAt(touch->getLocation())) return beginSkillDrag(skill, touch->getLocation());
+    return true;
+}
+
+void kpx_Atlas::ccTouchMoved(engine::Touch* touch) {
+    if (!m_dragSprite && m_logic) m_logic->TouchMoved(touch);
+}
+
+void kpx_Atlas::ccTouchEnded(engine::Touch* touch) {
+    if (m_logic) m_logic->TouchEnded(touch);
+}
+
+// A button's touch area: its scaled box, 15 points taller, its bottom edge 10 points up.
+kpx_Skill* kpx_Atlas::skillAt(engine::Vec2 point) const {
+    if (!m_propPanel) return nullptr;
+    const engine::Vec2 bar = m_propPanel->getPosition();
+    const float barWidth = m_propPanel->getContentSize().width;
+    for (kpx_Skill* skill : m_skills) {
+        const engine::Size size = skill->getContentSize();
+        const float scale = skill->getScale();
+        const engine::Rect area(bar.x - barWidth / 2 + skill->getPositionX() - size.width * 0.5f * scale,
+                                bar.y - size.height * 0.5f * scale + 10, size.width * scale,
+                                size.height * scale + 15);
+        if (area.containsPoint(point)) return skill;
+    }
+    return nullptr;
+}
+
+bool kpx_Atlas::beginSkillDrag(kpx_Skill* skill, engine::Vec2 point) {
+    (void)skill;
+    (void)point;
+    return true;
+}
+
+void kpx_Atlas::update(float dt) {
+    if (m_logic && m_flop && !m_logic->isStalemateMoving()) m_flop->CheckMove();
+    if (m_logic) m_logic->update(dt);
+    upState(dt);
+}
+
+void kpx_Atlas::upState(float dt) {
+    (void)dt;
+    kpx_MyArmaturePool::SharedArmaturePool()->upstate();
+}
+
+void kpx_Atlas::onExit() {
+    engine::Layer::onExit();
+    std::vector<kpx_Grid*>().swap(m_grids);
+    std::vector<kpx_Obj*>().swap(m_objs);
+    std::vector<kpx_Subjoin*>().swap(m_subjoins);
+}
+
+void kpx_Atlas::cancelGameObjchenk() {
+    for (kpx_Obj* obj : m_objs)
+        if (obj) obj->propUnSelect();
+}
+
+void kpx_Atlas::showRemove(kpx_Obj* obj) {
+    if (!obj) return;
+    engine::Node* holder = engine::Node::create();
+    addChild(holder, kRemoveHolderZOrder, kRemoveHolderTag);
+    kpx_MyArmaturePool* pool = kpx_MyArmaturePool::SharedArmaturePool();
+    const std::string& name = obj->getRecord().ArmatureName;
+    kpx_MyArmature* armature = pool->getNewMyArmatureByKey(name.c_str());
+    if (armature) {
+        armature->stopAllActions();
+        armature->removeFromParentAndCleanup(true);
+    } else {
+        armature = kpx_MyArmature::create(name.c_str());
+        pool->pushRemoveChange(armature);
+    }
+    armature->setIsUse(true);
+    armature->setIsRemove(true);  // so that the pool hands it out again
+    holder->addChild(armature, 12000);
+    armature->setVisible(true);
+    armature->setKey(name);
+    armature->setPosition(obj->getPosition());
+    engine::ArmatureAnimation* animation = armature->getAnimation();
+    animation->setFrameEventCallFunc(nullptr);
+    animation->setMovementEventCallFunc([](engine::Armature* played, engine::MovementEventType type, const std::string&) {
+        if (type != engine::MovementEventType::START)
+            kpx_MyArmaturePool::SharedArmaturePool()->pushRemoveedChange(static_cast<kpx_MyArmature*>(played));
+    });
+    animation->play(obj->getRecord().AnimName + "_Remove", -1, -1, -1, 10000);
+    // Without that movement nothing would ever end it: it goes back at once.
+    if (!animation->isPlaying()) pool->pushRemoveedChange(armature);
+}
+
+void kpx_Atlas::downMusci() { s_downMusic = s_downMusic % 3 + 1; }
+
+int kpx_Atlas::getDownMusicId() const { return s_downMusic; }

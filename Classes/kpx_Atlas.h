@@ -1,0 +1,165 @@
+#pragma once
+// The board layer of one level: it loads the level, lays the cells out, creates every tile, piece
+// and overlay, hides everything outside the playable cells behind the game background, places
+// the booster bar, creates the match engine and the gravity node, places the gift-box specials,
+// and routes touches and the per-frame update that the game scene hands it.
+//
+// Ownership: tiles, pieces, overlays, the engine, the gravity node, the booster bar and the
+// background are children of the board. The three matrices (tile, piece, overlay of every cell,
+// index row x columns + col, null for an empty cell) point at children without owning them;
+// they are sized to the board when it is built and emptied when the board leaves the stage. The
+// game scene is not owned and may be null.
+// Cells: row 0 is the top row, column 0 the left one. Accessors take any (row, col) and answer
+// null (or do nothing) outside the board. The level's code lists are read as far as they go: a
+// cell that one of them does not reach is a hole (the level loader refuses such files, so this
+// only guards against data set by other means). Nothing in the board is limited to 81 cells.
+// Reports (GameMove, RemoveObj, RemoveGrid, addTime, addTimeAnim, toRemoveExistingSkill) are
+// what the game scene receives from the board; the board itself keeps nothing of them.
+//
+// Index: creation; geometry; matrices; touches and frame; reports; building steps.
+
+#include <string>
+#include <vector>
+
+#include "Grid.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Touch.h"
+#include "engine/nodes/ClippingNode.h"
+#include "engine/nodes/Sprite.h"
+#include "kpx_RemoveLogic.h"
+
+class kpx_Grid;
+class kpx_Obj;
+class kpx_Subjoin;
+class kpx_Scene;
+class kpx_Skill;
+class kpx_flopLogic;
+
+class kpx_Atlas : public engine::Layer {
+public:
+    static constexpr int kGridZOrder = 0;
+    static constexpr int kObjZOrder = 1000;
+    static constexpr int kBgClipZOrder = 10000;
+    static constexpr int kPropPanelZOrder = 10001;
+    static constexpr int kPropPanelTag = 11111;
+    static constexpr int kSubjoinZOrder = 2000001;
+    static constexpr int kRemoveHolderZOrder = 1200000;
+    static constexpr int kRemoveHolderTag = 55555;
+
+    static kpx_Atlas* create(int level);
+    using engine::Layer::init;
+    // Builds everything for `level` (always true).
+    virtual bool init(int level);
+    void SetGameScene(kpx_Scene* scene) { m_gameScene = scene; }
+    kpx_Scene* getGameScene() const { return m_gameScene; }
+
+    // ---- geometry ----
+    // Centre of a cell in board coordinates; also sets the cell size.
+    engine::Vec2 positionOfItem(int row, int col);
+    float getCellSize() const { return m_cellSize; }
+    int getCols() const { return m_cols; }
+    int getRows() const { return m_rows; }
+
+    // ---- matrices ----
+    kpx_Grid* getGrid(int row, int col) const;
+    kpx_Obj* getObj(int row, int col) const;
+    kpx_Subjoin* getSubjoin(int row, int col) const;
+    void setGrid(int row, int col, kpx_Grid* grid);
+    void setObj(int row, int col, kpx_Obj* obj);
+    void setSubjoin(int row, int col, kpx_Subjoin* subjoin);
+
+    kpx_RemoveLogic* getLogic() const { return m_logic; }
+    kpx_flopLogic* getFlop() const { return m_flop; }
+    RemoveType getRemoveType() const { return m_removeType; }
+    engine::Sprite* getPropPanel() const { return m_propPanel; }
+    engine::ClippingNode* getBgClip() const { return m_bgClip; }
+    engine::Sprite* getBgSprite() const { return m_bgSprite; }
+    // The booster buttons, kinds 1 to 4 in bar order.
+    const std::vector<kpx_Skill*>& getSkills() const { return m_skills; }
+    // The booster button whose touch area holds `point` (board coordinates), or null.
+    kpx_Skill* skillAt(engine::Vec2 point) const;
+    bool getBoolMusic() const { return m_boolMusic; }
+    void setBoolMusic(bool on) { m_boolMusic = on; }
+
+    // ---- touches and frame (called by the game scene) ----
+    bool ccTouchBegan(engine::Touch* touch) override;
+    void ccTouchMoved(engine::Touch* touch) override;
+    void ccTouchEnded(engine::Touch* touch) override;
+    void update(float dt) override;
+    void upState(float dt);
+    void onExit() override;
+
+    // Replaces the cell's piece by a new random one; true when it forms a run of three or more
+    // (it has then been taken away again and the cell is empty).
+    bool resetObj(int row, int col);
+    void cancelGameObjchenk();
+    kpx_Obj* getNxetGameObj(kpx_Obj* obj) { return obj; }
+    // Plays the piece's removal on a pooled animation object.
+    void showRemove(kpx_Obj* obj);
+
+    // ---- reports ----
+    virtual void GameMove() {}
+    virtual void RemoveObj(kpx_Obj* obj) { (void)obj; }
+    virtual void RemoveGrid(kpx_Grid* grid) { (void)grid; }
+    virtual void addTime() {}
+    virtual void addTimeAnim(engine::Vec2 position) { (void)position; }
+    virtual void toRemoveExistingSkill() {}
+    // The drop-sound counter: 1, 2, 3, then 1 again.
+    void downMusci();
+    int getDownMusicId() const;
+
+protected:
+    kpx_Atlas() = default;
+
+    // ---- building steps ----
+    void InitData();
+    void InitMatrix();
+    void mask();
+
+    void createPropPanel();
+    void preloadAnimations() const;
+    void createGrids();
+    std::vector<bool> tutorialMarks() const;
+    std::vector<int> colourClearerGiftCells(const std::vector<bool>& marked) const;
+    void createObjs(const std::vector<int>& giftCells);
+    void createSubjoins();
+    void removeStartingChains();
+    void placeColourGifts();
+    engine::Node* frameLayer(bool playableOnly);
+    engine::Sprite* renderToSprite(engine::Node* node) const;
+    kpx_Obj* placeObj(int row, int col, const std::string& code);
+    bool formsRun(kpx_Obj* obj) const;
+    // The booster drag starts here (or is refused: false).
+    bool beginSkillDrag(kpx_Skill* skill, engine::Vec2 point);
+
+    // -1 outside the board.
+    int cellIndex(int row, int col) const;
+    // A cell's codes; a cell that one of the level's lists does not reach is a hole.
+    bool hasCodes(int index) const;
+    Grid gridRecordAt(int index) const;
+    std::string pieceCodeAt(int index) const;
+    std::string subjoinCodeAt(int index) const;
+    bool isNullCell(int index) const;
+
+    bool m_boolMusic = false;
+    float m_cellSize = 0;
+    RemoveType m_removeType = REMOVE_MOVE;
+    std::vector<kpx_Grid*> m_grids;
+    std::vector<kpx_Obj*> m_objs;
+    std::vector<kpx_Subjoin*> m_subjoins;
+    int m_cols = 0;
+    int m_rows = 0;
+    int m_level = 0;
+    engine::Sprite* m_bgSprite = nullptr;        // child of m_bgClip
+    engine::ClippingNode* m_bgClip = nullptr;    // child
+    engine::Sprite* m_propPanel = nullptr;       // child
+    std::vector<kpx_Skill*> m_skills;            // children of m_propPanel
+    kpx_Scene* m_gameScene = nullptr;
+    kpx_RemoveLogic* m_logic = nullptr;          // child
+    kpx_flopLogic* m_flop = nullptr;             // child
+    kpx_Skill* m_selectedSkill = nullptr;
+    engine::Sprite* m_dragSprite = nullptr;
+
+    static int s_downMusic;
+};

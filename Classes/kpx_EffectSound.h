@@ -1,0 +1,17 @@
+#pragma once
+// Where the board plays its effect sounds by name ("hecheng", "skillBomb", a record's
+// RemoveSound, ...). The sound controller is given the names through the player installed here;
+// with none installed a request plays nothing. The player is a plain function held for the
+// process; render thread only.
+
+#include <functional>
+#include <string>
+
+class kpx_EffectSound {
+public:
+    using Player = std::function<void(const std::string& name)>;
+
+    static void play(const std::string& name);
+    // Returns the previous player; an empty player silences the board.
+    static Player setPlayer(Player player);
+};

@@ -1,0 +1,57 @@
+#pragma once
+// The level loader: the most recently loaded level file "kpx_guanqia/%d.json".
+//
+// One instance per process from getInstance(); deleted outright at application teardown, after
+// which the accessor creates an empty one again. The members are read directly by the board, the
+// pieces and the HUD and written only by InitLveleData.
+// Cells are numbered row-major from the top left: cell (row, col) is col + columns * row in the
+// three code lists, which hold exactly columns x rows codes. Goals, spawn weights and action
+// chances come in the order of the piece, tile and action tables, not in the file's order, so the
+// tables must be loaded first.
+// A file that cannot be used (missing, not JSON, not an object, or a board that is not what the
+// board builder can build: negative sizes, more than kMaxCells cells, code lists of another
+// length or with entries that are not strings) changes nothing: the previous level stays, with a
+// log line. Other missing or mistyped values read as 0 or as empty lists, with a log line each.
+// A successful load replaces everything except the goal list of the other goal type (and the
+// score target of a piece or tile level), which keep their old contents and are not consulted.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "targetNum.h"
+
+class kpx_LevelData {
+public:
+    static constexpr int kMaxCells = 81;  // the board builder's per-cell tables hold 81 entries
+
+    static kpx_LevelData* getInstance();
+    ~kpx_LevelData();
+
+    void InitLveleData(int level);
+    engine::Size GetViewSize() const { return m_boardSize; }
+    // The tile code of cell `index`; "" for a cell the board does not have.
+    std::string GetGridTileById(int index) const;
+
+    int m_masteryScore[3] = {0, 0, 0};  // scores for one, two and three stars
+    std::vector<std::string> m_tileCodes;
+    std::vector<std::string> m_pieceCodes;
+    std::vector<std::string> m_subjoinCodes;
+    std::vector<std::pair<std::string, int>> m_spawnChances;   // piece key, weight
+    std::vector<std::pair<std::string, int>> m_actionChances;  // action key, percent
+    engine::Size m_boardSize;  // width = columns, height = rows
+    int m_levelType = 0;       // 1 moves, 2 time
+    int m_levelCondition = 0;  // number of moves or of seconds
+    int m_targetType = 0;      // 1 score, 2 pieces, 3 tiles
+    int m_target = 0;          // the score to reach (type 1)
+    std::vector<targetNum> m_objTargets;
+    std::vector<targetNum> m_gridTargets;
+
+private:
+    kpx_LevelData() = default;
+    kpx_LevelData(const kpx_LevelData&) = default;
+    kpx_LevelData& operator=(const kpx_LevelData&) = default;
+
+    static kpx_LevelData* s_instance;
+};

@@ -1,0 +1,142 @@
+#include "kpx_SoundController.h"
+
+#include <cstdlib>
+
+#include <rapidjson/error/en.h>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/services/Audio.h"
+#include "engine/services/FileUtils.h"
+#include "kpx_UserData.h"
+
+int kpx_SoundController::m_bgmId = 0;
+kpx_SoundController* kpx_SoundController::instance = nullptr;
+
+namespace {
+
+constexpr int kMenuMusic = 101;
+constexpr int kGameMusic = 102;
+// An effect file is not replayed within kMinGapMs + (rand() % kGapJitter) ms of its last play.
+constexpr int64_t kMinGapMs = 99;
+constexpr int kGapJitter = 50;
+
+bool soundOn() { return kpx_UserData::sharedUserData()->GetIsSoundOn(); }
+bool musicOn() { return kpx_UserData::sharedUserData()->GetIsMusicOn(); }
+
+std::string text(const rapidjson::Value& value) { return std::string(value.GetString(), value.GetStringLength()); }
+
+}  // namespace
+
+kpx_SoundController* kpx_SoundController::shareSoundController() {
+    if (!instance) instance = new kpx_SoundController();
+    return instance;
+}
+
+kpx_SoundController::~kpx_SoundController() {
+    if (instance != this) return;
+    instance = nullptr;
+    m_bgmId = 0;
+}
+
+// ---- Sound table ---------------------------------------------------------------------------
+
+void kpx_SoundController::InitSoundData(const char* path) {
+    m_files.clear();
+    const std::string name = path ? path : "";
+    const std::string json = engine::FileUtils::instance().getStringFromFile(name);
+    m_doc.Parse(json.data(), json.size());
+    if (m_doc.HasParseError()) {
+        engine::log("kpx_SoundController: sound table \"%s\" is not JSON (%s at offset %zu); no sounds",
+                    name.c_str(), rapidjson::GetParseError_En(m_doc.GetParseError()), m_doc.GetErrorOffset());
+        return;
+    }
+    const rapidjson::Value* urls = nullptr;
+    if (m_doc.IsObject()) {
+        const auto member = m_doc.FindMember("soundUrl");
+        if (member != m_doc.MemberEnd()) urls = &member->value;
+    }
+    if (!urls || !urls->IsArray()) {
+        engine::log("kpx_SoundController: sound table \"%s\" has no \"soundUrl\" array; no sounds", name.c_str());
+        return;
+    }
+    for (rapidjson::SizeType i = 0; i < urls->Size(); ++i) {
+        const rapidjson::Value& entry = (*urls)[i];
+        if (!entry.IsObject() || entry.MemberCount() == 0 || !entry.MemberBegin()->value.IsString()) {
+            engine::log("kpx_SoundController: \"soundUrl\" element %u of \"%s\" is not {name: file}; passed over",
+                        static_cast<unsigned>(i), name.c_str());
+            continue;
+        }
+        // emplace keeps the first file given for a name.
+        m_files.emplace(text(entry.MemberBegin()->name), text(entry.MemberBegin()->value));
+    }
+}
+
+// ---- Music ---------------------------------------------------------------------------------
+
+void kpx_SoundController::backgroundSound(int id, bool /*loop: the music always loops*/) {
+    if (id == m_bgmId) {
+        if (musicOn()) engine::Audio::instance().resumeBackgroundMusic();
+        return;
+    }
+    m_bgmId = id;
+    if (id == kMenuMusic) playMusicOf("bgm1");
+    if (id == kGameMusic) playMusicOf("bgm2");
+}
+
+void kpx_SoundController::playMusicOf(const char* name) {
+    engine::Audio& audio = engine::Audio::instance();
+    const auto entry = m_files.find(name);
+    if (entry == m_files.end() || entry->second.empty()) {
+        engine::logOnce(std::string("kpx_SoundController: no music ") + name,
+                        "kpx_SoundController: the sound table has no file for \"%s\"; no music", name);
+        // The track of the previous id does not play on under this one.
+        if (!audio.backgroundMusicPath().empty()) audio.stopBackgroundMusic();
+        return;
+    }
+    audio.playBackgroundMusic(entry->second, true);
+    // Paused at once, so that switching music on later resumes this track.
+    if (!musicOn()) audio.pauseBackgroundMusic();
+}
+
+void kpx_SoundController::setBackgroundSound(bool on) {
+    if (on) {
+        engine::Audio::instance().resumeBackgroundMusic();
+    } else {
+        engine::Audio::instance().pauseBackgroundMusic();
+    }
+}
+
+// ---- Effects -------------------------------------------------------------------------------
+
+void kpx_SoundController::effectSound(std::string name) {
+    const auto entry = m_files.find(name);
+    if (entry == m_files.end() || entry->second.empty()) return;
+    const std::string& file = entry->second;
+    if (isThrottled(file) || !soundOn()) return;
+    engine::Audio::instance().playEffect(file, false);
+    m_lastPlayed[file] = engine::Clock::milliseconds();
+}
+
+bool kpx_SoundController::isThrottled(const std::string& file) const {
+    const auto last = m_lastPlayed.find(file);
+    if (last == m_lastPlayed.end()) return false;
+    const int64_t gap = kMinGapMs + std::rand() % kGapJitter;
+    const int64_t elapsed = engine::Clock::milliseconds() - last->second;
+    return elapsed >= 0 && elapsed <= gap;
+}
+
+void kpx_SoundController::setEffectSound(bool on) {
+    if (on) {
+        engine::Audio::instance().resumeAllEffects();
+    } else {
+        engine::Audio::instance().stopAllEffects();
+    }
+}
+
+void kpx_SoundController::stopAllSound() {
+    engine::Audio& audio = engine::Audio::instance();
+    audio.stopBackgroundMusic();
+    audio.stopAllEffects();
+    audio.end();
+}

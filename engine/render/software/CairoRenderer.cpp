@@ -1,0 +1,236 @@
+#include "engine/render/software/CairoRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/Log.h"
+#include "engine/render/software/CairoDrawing.h"
+#include "engine/render/software/PictureStore.h"
+#include "engine/render/software/StencilMask.h"
+
+namespace engine {
+namespace {
+
+int pixelsFor(float points) { return std::max(1, static_cast<int>(std::ceil(points))); }
+
+void paintAll(cairo_t* cr, Color4B color) {
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, color.r / 255.0, color.g / 255.0, color.b / 255.0, color.a / 255.0);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
+void fillBox(const CairoTarget& target, const DrawCommand& command) {
+    cairo_new_path(target.cr);
+    addBoxToPath(target, command);
+    cairo_set_source_rgba(target.cr, 1, 1, 1, 1);
+    cairo_fill(target.cr);
+}
+
+uint8_t unpremultiplied(uint32_t channel, uint32_t alpha) {
+    return alpha ? static_cast<uint8_t>(std::min<uint32_t>(255, (channel * 255 + alpha / 2) / alpha)) : 0;
+}
+
+}  // namespace
+
+struct CairoRenderer::StencilMemo {
+    std::vector<DrawCommand> commands;  // StencilBegin to StencilEnd, as last drawn
+    int width = 0, height = 0;
+    SurfacePtr mask;  // A8, the target's size
+    PixelBox box;
+};
+
+CairoRenderer::CairoRenderer() : m_pictures(std::make_unique<PictureStore>()) {}
+
+CairoRenderer::~CairoRenderer() = default;
+
+void CairoRenderer::render(const DrawList& list) {
+    const int w = pixelsFor(list.frameSize().width), h = pixelsFor(list.frameSize().height);
+    if (!m_frame || width() != w || height() != h) m_frame.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    ContextPtr cr(cairo_create(m_frame.get()));
+    paintAll(cr.get(), Color4B{0, 0, 0, 255});
+    m_changedCanvases.clear();
+    m_nextStencil = 0;
+    if (matchBrackets(list.commands(), m_partner)) {
+        m_commands = &list.commands();
+        run(CairoTarget{cr.get(), targetBase(h), w, h}, 0, list.size(), Mode::Draw);
+        m_commands = nullptr;
+    } else {
+        logOnce("CairoRenderer:brackets", "CairoRenderer: a draw list with unpaired clip or canvas brackets; not drawn");
+    }
+    cr.reset();
+    cairo_surface_flush(m_frame.get());
+    m_pictures->endFrame();
+    m_stencils.resize(std::min(m_stencils.size(), m_nextStencil));  // masks of clips the frame no longer has
+}
+
+void CairoRenderer::run(const CairoTarget& target, size_t begin, size_t end, Mode mode) {
+    for (size_t i = begin; i < end; ++i) runCommand(target, i, mode);
+}
+
+void CairoRenderer::runCommand(const CairoTarget& target, size_t& i, Mode mode) {
+    const DrawCommand& command = (*m_commands)[i];
+    if (mode == Mode::Boxes) {
+        if (std::holds_alternative<StencilBegin>(command)) {
+            // A nested clip's stencil never shows; its content counts by its boxes.
+            const size_t stencilEnd = m_partner[i];
+            run(target, stencilEnd + 1, m_partner[stencilEnd], mode);
+            i = m_partner[stencilEnd];
+        } else {
+            fillBox(target, command);
+        }
+        return;
+    }
+    if (const auto* quad = std::get_if<DrawQuad>(&command)) {
+        if (quad->opacity <= 0) return;
+        const cairo_operator_t op = mode == Mode::Coverage ? CAIRO_OPERATOR_OVER : operatorFor(quad->blend);
+        if (op == CAIRO_OPERATOR_DEST) return;
+        const Color3B tint = mode == Mode::Coverage ? colors::white : quad->color;
+        drawQuad(target, *quad, m_pictures->find(quad->texture.get(), tint), op);
+    } else if (const auto* rect = std::get_if<DrawRect>(&command)) {
+        if (rect->opacity > 0) drawRect(target, *rect);
+    } else if (const auto* text = std::get_if<DrawText>(&command)) {
+        if (text->opacity > 0) drawText(target, *text);
+    } else if (std::holds_alternative<StencilBegin>(command)) {
+        runClip(target, i, mode);
+        i = m_partner[m_partner[i]];
+    } else if (std::holds_alternative<CanvasBegin>(command)) {
+        runCanvas(i);
+        i = m_partner[i];
+    }
+}
+
+void CairoRenderer::runClip(const CairoTarget& target, size_t i, Mode mode) {
+    const auto& clip = std::get<StencilBegin>((*m_commands)[i]);
+    const size_t stencilEnd = m_partner[i], clipEnd = m_partner[stencilEnd];
+    cairo_t* cr = target.cr;
+    cairo_save(cr);
+    if (clip.alphaThreshold >= 1 && !clip.inverted) {
+        cairo_new_path(cr);
+        for (size_t k = i + 1; k < stencilEnd; ++k) {
+            if (std::holds_alternative<StencilBegin>((*m_commands)[k])) {
+                k = m_partner[k];  // the nested clip's stencil; its content adds its boxes
+                continue;
+            }
+            addBoxToPath(target, (*m_commands)[k]);
+        }
+        cairo_identity_matrix(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_clip(cr);
+        run(target, stencilEnd + 1, clipEnd, mode);
+        cairo_restore(cr);
+        return;
+    }
+    const StencilMemo& memo = stencilMask(target, i);
+    cairo_identity_matrix(cr);
+    if (!clip.inverted) {
+        // Nothing outside the mask's box can show: the group need not be larger.
+        cairo_rectangle(cr, memo.box.x0, memo.box.y0, memo.box.x1 - memo.box.x0, memo.box.y1 - memo.box.y0);
+        cairo_clip(cr);
+    }
+    cairo_push_group(cr);
+    run(target, stencilEnd + 1, clipEnd, mode);
+    cairo_pop_group_to_source(cr);
+    cairo_identity_matrix(cr);
+    cairo_mask_surface(cr, memo.mask.get(), 0, 0);
+    cairo_restore(cr);
+}
+
+const CairoRenderer::StencilMemo& CairoRenderer::stencilMask(const CairoTarget& target, size_t i) {
+    const auto& clip = std::get<StencilBegin>((*m_commands)[i]);
+    const size_t stencilEnd = m_partner[i];
+    if (m_nextStencil == m_stencils.size()) m_stencils.push_back(std::make_unique<StencilMemo>());
+    StencilMemo& memo = *m_stencils[m_nextStencil++];
+    const DrawCommand* first = &(*m_commands)[i];
+    const DrawCommand* last = &(*m_commands)[stencilEnd] + 1;
+    if (memo.mask && memo.width == target.width && memo.height == target.height &&
+        std::equal(first, last, memo.commands.begin(), memo.commands.end()) && !showsChangedCanvas(i, stencilEnd))
+        return memo;
+
+    const bool boxes = clip.alphaThreshold >= 1;
+    memo.mask.reset(cairo_image_surface_create(CAIRO_FORMAT_A8, target.width, target.height));
+    {
+        ContextPtr cr(cairo_create(memo.mask.get()));
+        run(CairoTarget{cr.get(), target.base, target.width, target.height}, i + 1, stencilEnd,
+            boxes ? Mode::Boxes : Mode::Coverage);
+    }
+    cairo_surface_flush(memo.mask.get());
+    const int threshold = boxes ? kKeepCoverage : static_cast<int>(std::floor(clip.alphaThreshold * 255));
+    memo.box = finishStencilMask(cairo_image_surface_get_data(memo.mask.get()), target.width, target.height,
+                                 cairo_image_surface_get_stride(memo.mask.get()), threshold, clip.inverted);
+    cairo_surface_mark_dirty(memo.mask.get());
+    memo.commands.assign(first, last);
+    memo.width = target.width;
+    memo.height = target.height;
+    return memo;
+}
+
+void CairoRenderer::runCanvas(size_t i) {
+    const auto& begin = std::get<CanvasBegin>((*m_commands)[i]);
+    Texture2D* canvas = begin.canvas.get();
+    if (!canvas) return;
+    const size_t end = m_partner[i];
+    const DrawCommand* first = &(*m_commands)[i];
+    const DrawCommand* last = &(*m_commands)[end] + 1;
+    if (m_pictures->reuseCanvas(canvas, first, last, m_changedCanvases)) return;
+    const int w = pixelsFor(begin.size.width), h = pixelsFor(begin.size.height);
+    cairo_surface_t* surface = m_pictures->canvasTarget(canvas, w, h);
+    {
+        ContextPtr cr(cairo_create(surface));
+        paintAll(cr.get(), begin.clearColor);
+        run(CairoTarget{cr.get(), targetBase(h), w, h}, i + 1, end, Mode::Draw);
+    }
+    cairo_surface_flush(surface);
+    m_pictures->canvasRendered(canvas, first, last);
+    m_changedCanvases.insert(canvas);
+}
+
+bool CairoRenderer::showsChangedCanvas(size_t begin, size_t end) const {
+    if (m_changedCanvases.empty()) return false;
+    for (size_t k = begin; k < end; ++k) {
+        const auto* quad = std::get_if<DrawQuad>(&(*m_commands)[k]);
+        if (quad && m_changedCanvases.count(quad->texture.get())) return true;
+    }
+    return false;
+}
+
+int CairoRenderer::width() const { return m_frame ? cairo_image_surface_get_width(m_frame.get()) : 0; }
+
+int CairoRenderer::height() const { return m_frame ? cairo_image_surface_get_height(m_frame.get()) : 0; }
+
+Color4B CairoRenderer::pixel(int x, int row) const {
+    if (x < 0 || row < 0 || x >= width() || row >= height()) return Color4B{0, 0, 0, 0};
+    const unsigned char* data = cairo_image_surface_get_data(m_frame.get());
+    const uint32_t p = *reinterpret_cast<const uint32_t*>(data + row * cairo_image_surface_get_stride(m_frame.get()) + x * 4);
+    const uint32_t a = p >> 24;
+    return Color4B{unpremultiplied(p >> 16 & 0xff, a), unpremultiplied(p >> 8 & 0xff, a), unpremultiplied(p & 0xff, a),
+                   static_cast<uint8_t>(a)};
+}
+
+std::vector<unsigned char> CairoRenderer::rgba() const {
+    std::vector<unsigned char> out;
+    out.reserve(static_cast<size_t>(width()) * static_cast<size_t>(height()) * 4);
+    for (int row = 0; row < height(); ++row) {
+        for (int x = 0; x < width(); ++x) {
+            const Color4B c = pixel(x, row);
+            out.insert(out.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    return out;
+}
+
+bool CairoRenderer::writePng(const std::string& path) const {
+    const cairo_status_t status =
+        m_frame ? cairo_surface_write_to_png(m_frame.get(), path.c_str()) : CAIRO_STATUS_NULL_POINTER;
+    if (status == CAIRO_STATUS_SUCCESS) return true;
+    log("CairoRenderer: cannot write \"%s\": %s", path.c_str(), cairo_status_to_string(status));
+    return false;
+}
+
+void CairoRenderer::forgetPictures() {
+    m_pictures->clear();
+    m_stencils.clear();
+}
+
+}  // namespace engine
