@@ -9,6 +9,7 @@
 #include "kpx_SoundController.h"
 #include "kpx_StringUtil.h"
 #include "kpx_SubjoinData.h"
+#include "kpx_TutorialManager.h"
 #include "kpx_UINameUtil.h"
 #include "kpx_UserData.h"
 
@@ -71,6 +72,7 @@ AppDelegate::~AppDelegate() {
     delete kpx_SubjoinData::SharedGameSubjoinData();
     delete kpx_UINameUtil::sharedUINameUtil();
     delete kpx_SoundController::shareSoundController();
+    delete kpx_TutorialManager::getInstance();
     delete kpx_StringUtil::shareStringUtil();
     if (g_launched == this) g_launched = nullptr;
 }

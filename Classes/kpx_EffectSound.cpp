@@ -2,9 +2,14 @@
 
 #include <utility>
 
+#include "kpx_SoundController.h"
+
 namespace {
+// The sound controller plays the board's effects unless a test or tool installs another player.
 kpx_EffectSound::Player& player() {
-    static kpx_EffectSound::Player instance;
+    static kpx_EffectSound::Player instance = [](const std::string& name) {
+        kpx_SoundController::shareSoundController()->effectSound(name);
+    };
     return instance;
 }
 }  // namespace

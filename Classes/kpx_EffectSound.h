@@ -1,8 +1,8 @@
 #pragma once
 // Where the board plays its effect sounds by name ("hecheng", "skillBomb", a record's
-// RemoveSound, ...). The sound controller is given the names through the player installed here;
-// with none installed a request plays nothing. The player is a plain function held for the
-// process; render thread only.
+// RemoveSound, ...). The player is the sound controller unless a test or tool installs another;
+// an empty player plays nothing. The player is a plain function held for the process; render
+// thread only.
 
 #include <functional>
 #include <string>
