@@ -371,7 +371,7 @@ TEST_F(Animations, EveryOverlayRemovalHasAFirstFrameEventBeforeItEnds) {
 }
 
 TEST_F(Animations, EveryBoneNamesAGeneratedPicture) {
-    // Pictures are generated at build time from these paths (see FORMATS-anim-content.md).
+    // Pictures are generated at build time from these paths (see "Animation content" in Resources/FORMATS.md).
     auto wellFormed = [](const std::string& path) {
         return path.rfind("kpx_pic/", 0) == 0 && path.size() > 12 && path.compare(path.size() - 4, 4, ".png") == 0;
     };

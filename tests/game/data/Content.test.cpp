@@ -19,7 +19,7 @@ namespace {
 
 // The first ```json block of the authors' documentation that holds a level.
 std::string documentedLevel() {
-    for (const char* doc : {"/FORMATS-data.md", "/FORMATS.md"}) {
+    for (const char* doc : {"/FORMATS.md"}) {
         std::ifstream in(kpxtest::shippedResources() + doc);
         std::stringstream text;
         text << in.rdbuf();
@@ -179,7 +179,7 @@ TEST_F(ShippedContent, EveryLevelLoadsCleanlyAndNamesOnlyKnownKeys) {
 
 TEST_F(ShippedContent, TheDocumentedLevelLoadsWithTheShippedTables) {
     const std::string sample = documentedLevel();
-    ASSERT_FALSE(sample.empty()) << "no level sample in FORMATS-data.md or FORMATS.md";
+    ASSERT_FALSE(sample.empty()) << "no level sample in FORMATS.md";
     writeFile("kpx_guanqia/90.json", sample);
     engine::FileUtils::instance().setSearchPaths({m_scratch, kpxtest::shippedResources()});
     engine::LogCapture log;
