@@ -487,6 +487,29 @@ void kpx_Atlas::onExit() {
     std::vector<kpx_Subjoin*>().swap(m_subjoins);
 }
 
+void kpx_Atlas::removeChild(engine::Node* child, bool cleanup) {
+    forgetInMatrices(child);
+    engine::Layer::removeChild(child, cleanup);
+}
+
+void kpx_Atlas::removeAllChildrenWithCleanup(bool cleanup) {
+    std::fill(m_grids.begin(), m_grids.end(), nullptr);
+    std::fill(m_objs.begin(), m_objs.end(), nullptr);
+    std::fill(m_subjoins.begin(), m_subjoins.end(), nullptr);
+    engine::Layer::removeAllChildrenWithCleanup(cleanup);
+}
+
+void kpx_Atlas::forgetInMatrices(const engine::Node* child) {
+    if (!child || child->getParent() != this) return;
+    const auto forget = [child](auto& matrix) {
+        for (auto& entry : matrix)
+            if (static_cast<const engine::Node*>(entry) == child) entry = nullptr;
+    };
+    forget(m_grids);
+    forget(m_objs);
+    forget(m_subjoins);
+}
+
 void kpx_Atlas::cancelGameObjchenk() {
     for (kpx_Obj* obj : m_objs)
         if (obj) obj->propUnSelect();

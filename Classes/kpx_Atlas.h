@@ -7,7 +7,9 @@
 // Ownership: tiles, pieces, overlays, the engine, the gravity node, the booster bar and the
 // background are children of the board. The three matrices (tile, piece, overlay of every cell,
 // index row x columns + col, null for an empty cell) point at children without owning them;
-// they are sized to the board when it is built and emptied when the board leaves the stage. The
+// they are sized to the board when it is built and emptied when the board leaves the stage. A
+// child taken off the board while a matrix still names it (the pool does so when a level is left)
+// is forgotten by the matrix, which never names a node that is not the board's child. The
 // game scene is not owned and may be null.
 // Cells: row 0 is the top row, column 0 the left one. Accessors take any (row, col) and answer
 // null (or do nothing) outside the board. The level's code lists are read as far as they go: a
@@ -89,6 +91,8 @@ public:
     void update(float dt) override;
     void upState(float dt);
     void onExit() override;
+    void removeChild(engine::Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup = true) override;
 
     // Replaces the cell's piece by a new random one; true when it forms a run of three or more
     // (it has then been taken away again and the cell is empty).
@@ -141,6 +145,7 @@ protected:
     std::string pieceCodeAt(int index) const;
     std::string subjoinCodeAt(int index) const;
     bool isNullCell(int index) const;
+    void forgetInMatrices(const engine::Node* child);
 
     bool m_boolMusic = false;
     float m_cellSize = 0;

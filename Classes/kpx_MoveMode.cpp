@@ -1,7 +1,95 @@
 #include "kpx_MoveMode.h"
 
+#include <algorithm>
+
+#include "engine/core/Actions.h"
+#include "engine/core/Log.h"
 #include "kpx_Atlas.h"
+#include "kpx_EffectSound.h"
+#include "kpx_Grid.h"
+#include "kpx_MoveSearch.h"
 #include "kpx_Obj.h"
+#include "kpx_Random.h"
+#include "kpx_Subjoin.h"
+#include "kpx_TutorialManager.h"
+#include "kpx_UserData.h"
+
+namespace {
+
+constexpr char kTipsKey[] = "tipsTimer";
+constexpr float kStalemateWait = 0.5f;    // from the dead board to the shrink
+constexpr float kShrinkTime = 0.5f;       // shrink and grow of a reshuffle
+constexpr float kDealDelay = 0.55f;       // from the shrink to the deal
+constexpr float kShuffleTurn = 720;       // degrees
+constexpr float kPulseTime = 0.2f;        // each half of a hint's pulse
+constexpr float kPulseGrowth = 0.3f;
+
+engine::Action* tagged(engine::Action* action, int tag) {
+    action->setTag(tag);
+    return action;
+}
+
+kpx_TutorialManager* tutorial() { return kpx_TutorialManager::getInstance(); }
+bool gameFinished() { return kpx_UserData::sharedUserData()->getisGameFinished(); }
+bool gameCompleted() { return kpx_UserData::sharedUserData()->getisGameCompleted(); }
+
+// ---- the combination table -------------------------------------------------------------------
+
+enum class Blast { None, H, V, HV, X, ThreeRows, ThreeCols, Bomb2, ClearA, ClearB, ClearAll };
+
+struct Combo {
+    bool bPlain;   // b turns plain, so that it does not go off later
+    bool bMarked;  // b is marked for removal
+    Blast first;
+    Blast then;
+};
+
+constexpr Combo kNothing{false, false, Blast::None, Blast::None};
+
+// Rows: the dragged piece a; columns: the other piece b; both in the order row blast, column
+// blast, bomb, diagonal blast, colour clearer.
+constexpr Combo kCombos[5][5] = {
+    {{true, false, Blast::HV, Blast::None}, {true, false, Blast::HV, Blast::None},
+     {false, false, Blast::ThreeRows, Blast::None}, {true, true, Blast::X, Blast::H},
+     {false, false, Blast::ClearA, Blast::None}},
+    {{true, false, Blast::HV, Blast::None}, {true, false, Blast::HV, Blast::None},
+     {false, false, Blast::ThreeCols, Blast::None}, {true, true, Blast::X, Blast::V},
+     {false, false, Blast::ClearA, Blast::None}},
+    {{true, false, Blast::ThreeRows, Blast::None}, {true, false, Blast::ThreeCols, Blast::None},
+     {true, false, Blast::Bomb2, Blast::None}, {true, true, Blast::X, Blast::None},
+     {false, false, Blast::ClearA, Blast::None}},
+    {{true, true, Blast::X, Blast::H}, {true, true, Blast::X, Blast::V}, {true, true, Blast::Bomb2, Blast::None},
+     {true, true, Blast::HV, Blast::X}, {false, false, Blast::ClearA, Blast::None}},
+    {{false, false, Blast::ClearB, Blast::None}, {false, false, Blast::ClearB, Blast::None},
+     {false, false, Blast::ClearB, Blast::None}, {false, false, Blast::ClearB, Blast::None},
+     {false, false, Blast::ClearAll, Blast::None}},
+};
+
+int comboIndex(SkillType type) {
+    switch (type) {
+        case SKILL_H: return 0;
+        case SKILL_V: return 1;
+        case SKILL_BOMB: return 2;
+        case SKILL_X: return 3;
+        case SKILL_COLOR: return 4;
+        default: return -1;
+    }
+}
+
+// A clearer with a plain piece or a cross blast clears the other's colour; any other pair with a
+// plain piece or a cross blast does nothing beyond the swap.
+Combo comboFor(SkillType a, SkillType b) {
+    const int row = comboIndex(a);
+    const int col = comboIndex(b);
+    if (row >= 0 && col >= 0) return kCombos[row][col];
+    if (a == SKILL_COLOR) return {false, false, Blast::ClearB, Blast::None};
+    if (b == SKILL_COLOR) return {false, false, Blast::ClearA, Blast::None};
+    return kNothing;
+}
+
+}  // namespace
+
+// ---- creation --------------------------------------------------------------------------------
 
 kpx_MoveMode* kpx_MoveMode::create(kpx_Atlas* atlas) {
     auto* mode = new kpx_MoveMode();
@@ -16,6 +104,97 @@ bool kpx_MoveMode::Init(kpx_Atlas* atlas) {
     m_rows = atlas ? atlas->getRows() : 0;
     startTipsTimer();
     return true;
+}
+
+// ---- board interface -------------------------------------------------------------------------
+
+template <class Pred>
+bool kpx_MoveMode::anyObj(Pred pred) const {
+    for (int r = 0; r < m_rows; ++r)
+        for (int c = 0; c < m_cols; ++c)
+            if (const kpx_Obj* obj = objAt(r, c); obj && pred(obj)) return true;
+    return false;
+}
+
+bool kpx_MoveMode::isMoving(const kpx_Obj* obj) const {
+    return obj->getActionByTag(kMoveTag) != nullptr || obj->getIsMoveing();
+}
+
+bool kpx_MoveMode::isCellRemoving() const {
+    for (int r = 0; r < m_rows; ++r) {
+        for (int c = 0; c < m_cols; ++c) {
+            const kpx_Grid* tile = m_atlas->getGrid(r, c);
+            const kpx_Subjoin* overlay = m_atlas->getSubjoin(r, c);
+            if ((tile && tile->getIsRemoveing()) || (overlay && overlay->getIsRemoveing())) return true;
+        }
+    }
+    return false;
+}
+
+// Scan, dead-board check and tutorial only on a board where nothing moves and no tile or overlay
+// is being removed; marked pieces start their removal every frame.
+void kpx_MoveMode::update(float dt) {
+    (void)dt;
+    if (!m_atlas) return;
+    m_isBusy = anyObj([this](const kpx_Obj* obj) { return isMoving(obj); });
+    m_canTouch = !m_isBusy && !anyObj([](const kpx_Obj* obj) { return obj->getIsRemoveing() || obj->getIsMoveing(); });
+    if (!m_isBusy && !isCellRemoving()) {
+        tutorial()->setIsTimeToTutorial(m_canTouch);
+        CheckAndRemoveChain();
+        CheckStalemate();
+        driveTutorial();
+    }
+    removeObj();
+    m_isBusy = true;
+}
+
+void kpx_MoveMode::driveTutorial() {
+    kpx_TutorialManager* manager = tutorial();
+    if (manager->getIsTimeToTutorial() && manager->getIsContinueTutorial() && !manager->isTutorialEnd()) {
+        manager->setIsContinueTutorial(false);
+        manager->doTutorial();
+    } else if (!manager->isTutorialEnd() && manager->getIsContinueTutorial()) {
+        manager->resetGridsZOrder();
+    }
+}
+
+bool kpx_MoveMode::TouchBegan(engine::Touch* touch) {
+    m_firstObj = nullptr;
+    m_secondObj = nullptr;
+    if (!m_canTouch) return false;
+    m_firstObj = ObjOfPoint(touch->getLocation());
+    m_isTouching = true;
+    return !(m_firstObj && !m_firstObj->getIsEnabeled());
+}
+
+// The four cell-sized boxes beside the first piece pick the neighbour: above, below, left, right.
+void kpx_MoveMode::TouchMoved(engine::Touch* touch) {
+    if (!m_firstObj || !m_canTouch) return;
+    const engine::Vec2 at = m_firstObj->getPosition();
+    const float w = m_firstObj->getContentSize().width / 2;
+    const float h = m_firstObj->getContentSize().height / 2;
+    const struct {
+        engine::Rect box;
+        int dRow;
+        int dCol;
+    } sides[4] = {
+        {{at.x - w, at.y + h, 2 * w, 2 * h}, -1, 0},
+        {{at.x - w, at.y - 3 * h, 2 * w, 2 * h}, 1, 0},
+        {{at.x - 3 * w, at.y - h, 2 * w, 2 * h}, 0, -1},
+        {{at.x + w, at.y - h, 2 * w, 2 * h}, 0, 1},
+    };
+    for (const auto& side : sides) {
+        if (!side.box.containsPoint(touch->getLocation())) continue;
+        // Off the board there is no neighbour, whatever an earlier drag of this touch picked.
+        m_secondObj = m_atlas->getObj(m_firstObj->getRow() + side.dRow, m_firstObj->getCol() + side.dCol);
+        swapObj();
+        return;
+    }
+}
+
+void kpx_MoveMode::TouchEnded(engine::Touch* touch) {
+    (void)touch;
+    m_isTouching = false;
 }
 
 void kpx_MoveMode::getColChain(kpx_Obj* obj, ObjList& list) { appendChain(obj, 0, 1, list); }
@@ -38,4 +217,408 @@ void kpx_MoveMode::appendRun(const kpx_Obj* obj, int dRow, int dCol, ObjList& li
         if (!next || next->getIsRemoveing() || next->getRecord().MatchKey != obj->getRecord().MatchKey) return;
         list.push_back(next);
     }
+}
+
+// ---- swap ------------------------------------------------------------------------------------
+
+void kpx_MoveMode::swapObj() {
+    m_isBusy = true;
+    m_canTouch = false;
+    kpx_Obj* first = m_firstObj;
+    kpx_Obj* second = m_secondObj;
+    if (!first || !second || !isCanMove(first) || !isCanMove(second) || !first->getIsEnabeled() ||
+        !second->getIsEnabeled())
+        return;
+    closeTipsTimer();
+    startTipsTimer();
+    const engine::Vec2 firstAt = first->getPosition();
+    const engine::Vec2 secondAt = second->getPosition();
+    const auto exchange = [this, first, second] {
+        const int row = first->getRow();
+        const int col = first->getCol();
+        first->setRow(second->getRow());
+        first->setCol(second->getCol());
+        second->setRow(row);
+        second->setCol(col);
+        m_atlas->setObj(first->getRow(), first->getCol(), first);
+        m_atlas->setObj(second->getRow(), second->getCol(), second);
+    };
+    exchange();
+    if (swapSkill(first, second)) {
+        m_atlas->GameMove();
+        m_isTouching = false;
+        return;
+    }
+    ObjList runs[4];
+    getColChain(first, runs[0]);
+    getRowChain(first, runs[1]);
+    getColChain(second, runs[2]);
+    getRowChain(second, runs[3]);
+    if (std::all_of(std::begin(runs), std::end(runs), [](const ObjList& run) { return run.size() <= 2; })) {
+        exchange();
+        kpx_EffectSound::play("error");
+        first->runAction(tagged(engine::Sequence::create({engine::MoveTo::create(kSwapTime, secondAt),
+                                                          engine::MoveTo::create(kSwapTime, firstAt)}),
+                                kMoveTag));
+        second->runAction(tagged(engine::Sequence::create({engine::MoveTo::create(kSwapTime, firstAt),
+                                                           engine::MoveTo::create(kSwapTime, secondAt)}),
+                                 kMoveTag));
+        return;
+    }
+    first->runAction(tagged(engine::MoveTo::create(kSwapTime, secondAt), kMoveTag));
+    second->runAction(tagged(engine::MoveTo::create(kSwapTime, firstAt), kMoveTag));
+    m_canTouch = false;
+    m_atlas->GameMove();
+    m_isTouching = false;
+}
+
+bool kpx_MoveMode::swapSkill(kpx_Obj* a, kpx_Obj* b) {
+    const SkillType ta = a->getObjSkillType();
+    const SkillType tb = b->getObjSkillType();
+    const bool combine = (ta != SKILL_NONE && tb != SKILL_NONE) ||
+                         (ta == SKILL_COLOR && tb == SKILL_NONE && isCanRemove(b)) ||
+                         (tb == SKILL_COLOR && ta == SKILL_NONE && isCanRemove(a));
+    if (!combine) return false;
+    engine::WeakRef<kpx_MoveMode> self(this);
+    engine::WeakRef<kpx_Obj> dragged(a), other(b);
+    a->runAction(tagged(engine::Sequence::create({engine::DelayTime::create(kSwapTime),
+                                                  engine::CallFunc::create([self, dragged, other] {
+                                                      if (self && self->isOnBoard(dragged.get()) &&
+                                                          self->isOnBoard(other.get()))
+                                                          self->swapSkillEnd(dragged.get(), other.get());
+                                                  })}),
+                        kComboTag));
+    const engine::Vec2 aAt = a->getPosition();
+    a->runAction(tagged(engine::MoveTo::create(kSwapTime, b->getPosition()), kMoveTag));
+    b->runAction(tagged(engine::MoveTo::create(kSwapTime, aAt), kMoveTag));
+    m_firstObj = nullptr;
+    m_secondObj = nullptr;
+    return true;
+}
+
+void kpx_MoveMode::swapSkillEnd(kpx_Obj* a, kpx_Obj* b) {
+    const int r = a->getRow();
+    const int c = a->getCol();
+    const Combo combo = comboFor(a->getObjSkillType(), b->getObjSkillType());
+    if (combo.bPlain) b->setObjSkillType(SKILL_NONE);
+    if (combo.bMarked) b->setIsNeedRemove(true);
+    for (Blast blast : {combo.first, combo.then}) {
+        switch (blast) {
+            case Blast::None: break;
+            case Blast::H: ExplodeObjH(r, c); break;
+            case Blast::V: ExplodeObjV(r, c); break;
+            case Blast::HV: ExplodeObjHV(r, c); break;
+            case Blast::X: ExplodeObjX(r, c); break;
+            case Blast::ThreeRows:
+                if (r > 0) ExplodeObjH(r - 1, c);
+                if (r + 1 < m_rows) ExplodeObjH(r + 1, c);
+                ExplodeObjH(r, c);
+                break;
+            case Blast::ThreeCols:
+                if (c > 0) ExplodeObjV(r, c - 1);
+                if (c + 1 < m_cols) ExplodeObjV(r, c + 1);
+                ExplodeObjV(r, c);
+                break;
+            case Blast::Bomb2: ExplodeObjBOMB(r, c, 2); break;
+            case Blast::ClearA: removeHomochromy(a, b); break;
+            case Blast::ClearB: removeHomochromy(b, a); break;
+            case Blast::ClearAll: removeALL(b, a); break;
+        }
+    }
+}
+
+// ---- lines and specials ----------------------------------------------------------------------
+
+void kpx_MoveMode::getColAndRowChain(kpx_Obj* obj, ObjList& list, kpx_Obj*& cross) {
+    ObjList down;
+    getRowChain(obj, down);
+    if (down.size() < 3) return;
+    list.insert(list.end(), down.begin(), down.end());
+    for (kpx_Obj* piece : down) {
+        ObjList across;
+        getColChain(piece, across);
+        if (across.size() < 3) continue;
+        list.insert(list.end(), across.begin() + 1, across.end());
+        cross = piece;
+        return;
+    }
+}
+
+void kpx_MoveMode::CheckAndRemoveChain() {
+    for (int i = 0; i < m_rows * m_cols; ++i)
+        if (kpx_Obj* obj = objAt(i / m_cols, i % m_cols)) obj->setIgnoreCheck(false);
+
+    for (int i = 0; i < m_rows * m_cols; ++i) {
+        kpx_Obj* obj = objAt(i / m_cols, i % m_cols);
+        if (!obj || obj->getIsNeedRemove() || obj->getIgnoreCheck()) continue;
+        ObjList hRun, vRun;
+        getColChain(obj, hRun);
+        getRowChain(obj, vRun);
+        ObjList line = hRun.size() > vRun.size() ? hRun : vRun;
+        if (line.size() < 3) continue;
+        tutorial()->setIsTimeToTutorial(false);
+        kpx_EffectSound::play("elimate");
+        const OBJ record = obj->getRecord();
+        if (record.MakesSpecial == "Y") CreateSkill(line, hRun, vRun);
+        if (record.RemoveMode != "1") {
+            DisposeFunction(obj, line);
+            break;  // later lines wait for the next scan
+        }
+        ObjList removal = line;
+        for (kpx_Obj* piece : line) {
+            ObjList shape;
+            kpx_Obj* cross = nullptr;
+            getColAndRowChain(piece, shape, cross);
+            if (shape.size() > removal.size()) removal = shape;
+        }
+        scoreLine(removal, hRun, vRun);
+    }
+
+    if (!m_isTouching) {
+        m_firstObj = nullptr;
+        m_secondObj = nullptr;
+    }
+    removeObj();
+    if (gameFinished() && m_atlas) m_atlas->toRemoveExistingSkill();
+}
+
+void kpx_MoveMode::scoreLine(const ObjList& removal, const ObjList& hRun, const ObjList& vRun) {
+    const int size = static_cast<int>(removal.size());
+    int counter = 0;
+    for (kpx_Obj* piece : removal) {
+        if (piece->getIgnoreCheck()) continue;
+        piece->setScore(m_scoreBase + (size - 3) * m_scoreStep);
+        markRemove(piece, counter);
+        piece->setRemoveCount(size);
+        piece->setRemoveNumType(vRun.size() < hRun.size() ? 1 : 0);
+        ++counter;
+    }
+}
+
+// Crossing lines make a diagonal blast at the shared piece (a colour clearer when an arm has
+// five); a straight line of four makes a line blast and of five a clearer, on the swapped piece
+// when it may host one, else on the line's first piece.
+void kpx_MoveMode::CreateSkill(ObjList& chain, ObjList& hRun, ObjList& vRun) {
+    ObjList best = chain;
+    kpx_Obj* cross = nullptr;
+    for (kpx_Obj* piece : chain) {
+        if (cross) break;
+        ObjList shape;
+        kpx_Obj* shared = nullptr;
+        getColAndRowChain(piece, shape, shared);
+        if (!shared || shape.size() <= best.size()) continue;
+        best = shape;
+        cross = shared;
+        hRun.clear();
+        vRun.clear();
+        getColChain(cross, hRun);
+        getRowChain(cross, vRun);
+    }
+    if (cross) {
+        forgetTouchedObj(cross);
+        CheckObj(cross, hRun.size() >= 5 || vRun.size() >= 5 ? SKILL_COLOR : SKILL_X);
+        return;
+    }
+    if (chain.size() < 4) return;
+    kpx_Obj* host = nullptr;
+    for (kpx_Obj* piece : chain)
+        if ((piece == m_firstObj || piece == m_secondObj) && !piece->getIgnoreCheck() &&
+            piece->getRecord().CanHostSpecial == "Y")
+            host = piece;
+    if (!host) host = chain.front();
+    chain.back()->setScore(m_scoreBase + (static_cast<int>(chain.size()) - 3) * m_scoreStep);
+    ObjList across, down;
+    getColChain(host, across);
+    if (across.size() >= 4) CheckObj(host, across.size() == 4 ? SKILL_V : SKILL_COLOR);
+    getRowChain(host, down);
+    if (down.size() >= 4) CheckObj(host, down.size() == 4 ? SKILL_H : SKILL_COLOR);
+}
+
+void kpx_MoveMode::DisposeFunction(kpx_Obj* origin, ObjList& chain) {
+    ObjList best = chain;
+    for (kpx_Obj* piece : chain) {
+        ObjList shape;
+        kpx_Obj* cross = nullptr;
+        getColAndRowChain(piece, shape, cross);
+        if (shape.size() > best.size()) best = shape;
+    }
+    if (origin->getRecord().RemoveMode != "2") return;
+    if (std::any_of(best.begin(), best.end(), [](const kpx_Obj* p) { return p->getRecord().CompoundKey == "B"; })) {
+        int n = 1;
+        for (kpx_Obj* piece : best)
+            if (!piece->getIgnoreCheck()) markRemove(piece, n++);
+        return;
+    }
+    const auto sameCell = [](const kpx_Obj* a, const kpx_Obj* b) {
+        return a && b && a->getRow() == b->getRow() && a->getCol() == b->getCol();
+    };
+    const bool bothTouched = m_firstObj && m_secondObj;
+    int n = 0;
+    for (kpx_Obj* piece : best) {
+        if (piece->getIgnoreCheck()) continue;
+        if (bothTouched ? sameCell(piece, m_firstObj) || sameCell(piece, m_secondObj) : n == 0)
+            piece->setIsCompound(true);
+        markRemove(piece, n++);
+    }
+}
+
+void kpx_MoveMode::markRemove(kpx_Obj* obj, int index) {
+    if (!obj || obj->getIsNeedRemove()) return;
+    obj->setIsNeedRemove(true);
+    obj->setRemoveNum(index);
+}
+
+// ---- removal ---------------------------------------------------------------------------------
+
+void kpx_MoveMode::removeObj() {
+    m_isBusy = true;
+    for (int i = 0; i < m_rows * m_cols; ++i) {
+        kpx_Obj* obj = objAt(i / m_cols, i % m_cols);
+        if (obj && obj->getIsNeedRemove() && !obj->getIgnoreCheck() && !obj->getIsRemoveing())
+            CheckObj(obj, SKILL_NONE);
+    }
+}
+
+// ---- hints -----------------------------------------------------------------------------------
+
+void kpx_MoveMode::startTipsTimer() {
+    schedule(kTipsKey, [this](float dt) { tipsTimer(dt); }, kTipsInterval);
+}
+
+void kpx_MoveMode::closeTipsTimer() { unschedule(kTipsKey); }
+
+void kpx_MoveMode::tipsTimer(float dt) {
+    (void)dt;
+    if (m_canTouch && tutorial()->isTutorialEnd() && !gameFinished()) autoTips();
+}
+
+void kpx_MoveMode::autoTips() {
+    if (!m_atlas) return;
+    const ObjList move = kpx_MoveSearch::firstMove(*this, *m_atlas, kpx_MoveSearch::kHint);
+    if (!move.empty()) playTipsAnim(move);
+}
+
+void kpx_MoveMode::playTipsAnim(const ObjList& objs) {
+    kpx_EffectSound::play("tips");
+    for (kpx_Obj* obj : objs) {
+        const float scale = obj->getScale();
+        obj->runAction(engine::Sequence::create(
+            {engine::ScaleTo::create(kPulseTime, scale + kPulseGrowth), engine::ScaleTo::create(kPulseTime, scale)}));
+    }
+}
+
+// ---- reshuffle -------------------------------------------------------------------------------
+
+bool kpx_MoveMode::CheckGameStalemate() {
+    if (gameFinished()) return true;
+    return m_atlas && !kpx_MoveSearch::firstMove(*this, *m_atlas, kpx_MoveSearch::kStalemate).empty();
+}
+
+void kpx_MoveMode::CheckStalemate() {
+    if (m_isStalemateMoving) return;
+    if (anyObj([this](const kpx_Obj* obj) {
+            return isMoving(obj) || obj->getIsRemoveing() || obj->getIsNeedRemove();
+        }))
+        return;
+    const bool hasMove = CheckGameStalemate();
+    if (hasMove || !isDeadBoardKept()) m_deadBoard.clear();
+    if (hasMove || !m_deadBoard.empty()) return;
+    m_isStalemateMoving = true;
+    runAction(engine::Sequence::create({engine::DelayTime::create(kStalemateWait),
+                                        engine::CallFunc::create([this] { UpStalemate(this); })}));
+}
+
+bool kpx_MoveMode::isShuffled(const kpx_Obj* obj) const {
+    return obj && isCanMove(obj) && obj->getRecord().CanMatch == "Y";
+}
+
+kpx_RemoveLogic::ObjList kpx_MoveMode::shuffledObjs() const {
+    ObjList list;
+    for (int i = 0; i < m_rows * m_cols; ++i)
+        if (kpx_Obj* obj = objAt(i / m_cols, i % m_cols); isShuffled(obj)) list.push_back(obj);
+    return list;
+}
+
+void kpx_MoveMode::UpStalemate(engine::Node* node) {
+    (void)node;
+    if (gameCompleted() || CheckGameStalemate()) {
+        m_isStalemateMoving = false;
+        return;
+    }
+    m_shuffleObjs.clear();
+    for (kpx_Obj* obj : shuffledObjs()) {
+        m_shuffleObjs.emplace_back(obj);
+        obj->runAction(tagged(engine::Spawn::create({engine::ScaleTo::create(kShrinkTime, 0),
+                                                     engine::RotateTo::create(kShrinkTime, kShuffleTurn)}),
+                              kMoveTag));
+    }
+    if (m_shuffleObjs.empty()) {
+        m_isStalemateMoving = false;
+        return;
+    }
+    runAction(engine::Sequence::create({engine::DelayTime::create(kDealDelay),
+                                        engine::CallFunc::create([this] { StalemateMove(); })}));
+}
+
+// The pieces that take part are dealt at random among the cells they stand in.
+void kpx_MoveMode::dealOnce() {
+    ObjList pieces = shuffledObjs();
+    std::vector<int> cells;
+    for (const kpx_Obj* obj : pieces) cells.push_back(obj->getRow() * m_cols + obj->getCol());
+    for (int cell : cells) {
+        const int k = kpx_Random::index(static_cast<int>(pieces.size()));
+        kpx_Obj* obj = pieces[k];
+        pieces.erase(pieces.begin() + k);
+        const int row = cell / m_cols;
+        const int col = cell % m_cols;
+        m_atlas->setObj(row, col, obj);
+        obj->setRow(row);
+        obj->setCol(col);
+        obj->setPosition(m_atlas->positionOfItem(row, col));
+    }
+}
+
+void kpx_MoveMode::StalemateMove() {
+    if (gameCompleted() || !m_atlas) {
+        m_isStalemateMoving = false;
+        return;
+    }
+    // A piece that has left the board since the shrink takes no part; it only matters that some
+    // are left to deal.
+    const bool anyLeft = std::any_of(m_shuffleObjs.begin(), m_shuffleObjs.end(),
+                                     [this](const engine::WeakRef<kpx_Obj>& obj) { return isOnBoard(obj.get()); });
+    if (!anyLeft) {
+        m_isStalemateMoving = false;
+        return;
+    }
+    bool found = false;
+    for (int deal = 0; deal < kMaxDeals && !found; ++deal) {
+        dealOnce();
+        found = CheckGameStalemate();
+    }
+    if (!found) {
+        engine::log("kpx_MoveMode: %d deals of the board's %zu movable pieces gave no move; the last deal stays",
+                    kMaxDeals, shuffledObjs().size());
+        m_deadBoard.clear();
+        for (int i = 0; i < m_rows * m_cols; ++i) m_deadBoard.emplace_back(objAt(i / m_cols, i % m_cols));
+    }
+    engine::WeakRef<kpx_MoveMode> self(this);
+    for (kpx_Obj* obj : shuffledObjs()) {
+        obj->setPosition(m_atlas->positionOfItem(obj->getRow(), obj->getCol()));
+        obj->runAction(tagged(engine::Spawn::create({engine::ScaleTo::create(kShrinkTime, obj->getScaleFactor()),
+                                                     engine::RotateTo::create(kShrinkTime, kShuffleTurn),
+                                                     engine::CallFunc::create([self] {
+                                                         if (self) self->StalemateMoveEnd();
+                                                     })}),
+                              kMoveTag));
+    }
+}
+
+void kpx_MoveMode::StalemateMoveEnd() { m_isStalemateMoving = false; }
+
+bool kpx_MoveMode::isDeadBoardKept() const {
+    if (m_deadBoard.size() != static_cast<size_t>(m_rows * m_cols)) return false;
+    for (int i = 0; i < m_rows * m_cols; ++i)
+        if (m_deadBoard[i].get() != objAt(i / m_cols, i % m_cols)) return false;
+    return true;
 }

@@ -1,24 +1,109 @@
 #pragma once
-// Swap mode: the player swaps two orthogonal neighbours; lines of three or more of one colour
-// are removed. Built by kpx_RemoveLogic::create(REMOVE_MOVE, board), which owns the set-up.
-// Ownership as the base (kpx_RemoveLogic): the board's child; the board is not owned.
+// Swap mode: the player drags a piece onto an orthogonal neighbour; the swap stands when it
+// makes a line of three or more of one MatchKey or combines two specials, and the pieces slide
+// back otherwise. Every quiet frame the board is scanned for lines, specials are made from lines
+// of four or more and from crossing lines, and the pieces of the lines are removed; removals,
+// gravity (kpx_flopLogic) and the next scan follow each other until nothing matches. A quiet
+// board without a move is reshuffled; an idle player is shown a move every 5 seconds.
+// Built by kpx_RemoveLogic::create(REMOVE_MOVE, board).
+//
+// Ownership as the base (kpx_RemoveLogic): the board's child; the board is not owned. The
+// reshuffle and the combination delay are delayed call-backs: they hold weak handles to the
+// pieces they move and skip a piece that has left the board meanwhile.
+// Frame: update() is the board's per-frame call, after gravity. m_canTouch and m_isBusy are
+// recomputed at its start and are valid until the next frame's.
 // Runs: a direction stops at the first cell that is empty, holds another MatchKey or a piece
 // being removed; a piece with IgnoreCheck, or one that does not match at all, is a run of one.
+// Reshuffle: the dealing is bounded (kMaxDeals); a board that no deal gives a move keeps the
+// last deal, and is not reshuffled again until it changes.
+//
+// Index: creation; board interface; swap; lines and specials; removal; hints; reshuffle.
 
+#include <vector>
+
+#include "engine/core/Ref.h"
 #include "kpx_RemoveLogic.h"
 
 class kpx_MoveMode : public kpx_RemoveLogic {
 public:
+    static constexpr float kSwapTime = 0.2f;
+    static constexpr float kTipsInterval = 5.0f;
+    static constexpr int kMaxDeals = 1000;
+
     static kpx_MoveMode* create(kpx_Atlas* atlas);
     // Stores the board and its size; starts the hint timer.
     virtual bool Init(kpx_Atlas* atlas);
+    // Starts the removal of every marked piece that is not yet being removed.
+    virtual void removeObj();
 
+    // ---- board interface ----
+    void startTipsTimer() override;
+    void closeTipsTimer() override;
+    void TouchMoved(engine::Touch* touch) override;
+    void TouchEnded(engine::Touch* touch) override;
+    bool TouchBegan(engine::Touch* touch) override;
     void getColChain(kpx_Obj* obj, ObjList& list) override;
     void getRowChain(kpx_Obj* obj, ObjList& list) override;
+    void update(float dt) override;
+
+    bool getCanTouch() const { return m_canTouch; }
+    bool getIsBusy() const { return m_isBusy; }
+    bool getIsTouching() const { return m_isTouching; }
+
+    // ---- swap ----
+    void swapObj();
+    // The dragged piece `a` (now in the target cell) and `b` combine: two specials, or a colour
+    // clearer with a plain matching piece. Starts the combination and the exchange.
+    bool swapSkill(kpx_Obj* a, kpx_Obj* b);
+    // The combination of two specials, centred on `a`'s cell.
+    void swapSkillEnd(kpx_Obj* a, kpx_Obj* b);
+
+    // ---- lines and specials ----
+    // The vertical run through `obj` (three or more), plus the horizontal run of the first of its
+    // pieces that has one of three or more, whose piece is then `cross`.
+    void getColAndRowChain(kpx_Obj* obj, ObjList& list, kpx_Obj*& cross);
+    // One scan of the board for lines.
+    void CheckAndRemoveChain();
+    // `hRun` and `vRun` are working lists: they end as the runs through the crossing piece.
+    void CreateSkill(ObjList& chain, ObjList& hRun, ObjList& vRun);
+    // The lines of pieces that merge (RemoveMode "2").
+    void DisposeFunction(kpx_Obj* origin, ObjList& chain);
+    void markRemove(kpx_Obj* obj, int index);
+
+    // ---- hints ----
+    void tipsTimer(float dt);
+    void autoTips();
+    void playTipsAnim(const ObjList& objs);
+
+    // ---- reshuffle ----
+    // True when a move exists or the game is finished.
+    bool CheckGameStalemate();
+    void CheckStalemate();
+    void UpStalemate(engine::Node* node);
+    void StalemateMove();
+    void StalemateMoveEnd();
 
 private:
     kpx_MoveMode() = default;
     // Appends the run through `obj` in the direction (dRow, dCol), `obj` itself not included.
     void appendRun(const kpx_Obj* obj, int dRow, int dCol, ObjList& list) const;
     void appendChain(kpx_Obj* obj, int dRow, int dCol, ObjList& list) const;
+    template <class Pred>
+    bool anyObj(Pred pred) const;
+    bool isMoving(const kpx_Obj* obj) const;
+    bool isCellRemoving() const;
+    void driveTutorial();
+    void scoreLine(const ObjList& removal, const ObjList& hRun, const ObjList& vRun);
+    // Movable pieces that match take part in a reshuffle.
+    bool isShuffled(const kpx_Obj* obj) const;
+    ObjList shuffledObjs() const;
+    void dealOnce();
+    bool isDeadBoardKept() const;
+
+    bool m_canTouch = false;
+    bool m_isBusy = true;
+    bool m_isTouching = false;
+    std::vector<engine::WeakRef<kpx_Obj>> m_shuffleObjs;
+    // The board as the last bounded deal left it, while no deal gives it a move.
+    std::vector<engine::WeakRef<kpx_Obj>> m_deadBoard;
 };

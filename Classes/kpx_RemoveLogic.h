@@ -1,22 +1,33 @@
 #pragma once
 // The match engine's base: the state every play mode shares, the factory, the virtual interface
-// the board drives (touches, per-frame update, runs of equal pieces) and the effect operations
-// that pieces call when their removal starts.
+// the board drives (touches, per-frame update, runs of equal pieces), touch picking, and the
+// effects of a removal: neighbour hits, tile and overlay hits, the blasts of the specials, the
+// colour clearer and the delayed removals it starts.
 //
 // Ownership: the board owns the engine (it is the board's child); m_atlas, m_firstObj and
 // m_secondObj are not owned. A piece's removal makes the engine forget it as a touched piece, so
-// neither pointer ever names a removed piece.
-// In this base every virtual operation does nothing and TouchBegan refuses the touch. The
-// effect operations are the base's own: UseExplodeObj lets every removal go on, and the bomb
-// flash and colour clearing do nothing, until the effect rules fill them in.
+// neither pointer ever names a removed piece. Flashes and flights are children of the board that
+// remove themselves when their movement or path ends.
+// Delayed call-backs (flights, delayed removals) run as actions of this node or of their flight,
+// hold weak handles to the pieces they will touch, and leave alone a piece that has left the
+// board meanwhile (destroyed, or no longer the piece of its cell).
+// In this base every virtual operation of the board's interface does nothing and TouchBegan
+// refuses the touch.
+//
+// Index: factory; board interface; touch picking; effects (removal, specials, blasts, colour
+// clearer, call-backs).
 
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "engine/armature/Armature.h"
+#include "engine/core/Geometry.h"
 #include "engine/core/Node.h"
 #include "engine/core/Touch.h"
+#include "kpx_Obj.h"
 
 class kpx_Atlas;
-class kpx_Obj;
 
 // Play mode of a board.
 enum RemoveType {
@@ -28,9 +39,16 @@ class kpx_RemoveLogic : public engine::Node {
 public:
     using ObjList = std::vector<kpx_Obj*>;
 
+    static constexpr int kMoveTag = 100;   // every move of a piece
+    static constexpr int kComboTag = 600;  // the delay before two specials combine
+    static constexpr int kFlashZOrder = 30000;
+    static constexpr int kFlightZOrder = 1200000;
+    static constexpr int kFlightArmatureTag = 999;
+
     // Swap mode for REMOVE_MOVE; null (with a log line) for any other type.
     static kpx_RemoveLogic* create(RemoveType type, kpx_Atlas* atlas);
 
+    // ---- board interface ----
     virtual void startTipsTimer() {}
     virtual void closeTipsTimer() {}
     virtual void TouchMoved(engine::Touch* touch) { (void)touch; }
@@ -51,8 +69,6 @@ public:
     }
     void update(float dt) override { (void)dt; }
 
-    // The piece takes part in runs (its CanMatch is "Y").
-    bool isCanRemove(const kpx_Obj* obj) const;
     bool isStalemateMoving() const { return m_isStalemateMoving; }
     RemoveType getRemoveType() const { return m_removeType; }
     kpx_Obj* getFirstObj() const { return m_firstObj; }
@@ -60,14 +76,75 @@ public:
     // Forgets `obj` as the first or second touched piece.
     void forgetTouchedObj(const kpx_Obj* obj);
 
+    // ---- touch picking ----
+    // The first piece, in cell order, whose box (content size centred on its position) holds
+    // `point` and that can be moved; in line mode a piece that does not match ends the search.
+    kpx_Obj* ObjOfPoint(engine::Vec2 point) const;
+    // True for null; false under an overlay that is not swappable; else CanMove is "Y".
+    bool isCanMove(const kpx_Obj* obj) const;
+    // The piece takes part in runs (its CanMatch is "Y").
+    bool isCanRemove(const kpx_Obj* obj) const;
+    // `obj` is alive and is the piece of its cell.
+    bool isOnBoard(const kpx_Obj* obj) const;
+
     // ---- effects of a removal ----
-    // True: the removal of `obj` goes on; false: a hit was absorbed and the piece stays.
+    // Starts the removal of `obj` (leaving a special of `type` behind) unless it has started.
+    void CheckObj(kpx_Obj* obj, SkillType type);
+    // The hits of a removal, then the piece's special. True: the removal goes on; false: an
+    // overlay took the hit and the piece stays.
     bool UseExplodeObj(kpx_Obj* obj);
+    // A plain piece that can be blasted is marked; a special goes off (once), `dir` being the
+    // arm that hit it (SKILL_H along a row, SKILL_V along a column, SKILL_NONE for a removal).
+    void CheckSkill(kpx_Obj* obj, SkillType dir);
+    void UseSkill(kpx_Obj* obj, SkillType dir);
+    void EffectNObj(kpx_Obj* obj);
+    void DisposeByEffectNObj(kpx_Obj* obj);
+    // False when an overlay took the hit without passing it to the piece.
+    bool EffectGrid(kpx_Obj* obj);
+
+    // ---- blasts centred on a cell ----
+    void ExplodeObjH(int row, int col);
+    void ExplodeObjV(int row, int col);
+    void ExplodeObjHV(int row, int col);
+    void ExplodeObjX(int row, int col);
+    void ExplodeObjBOMB(int row, int col, int radius);
+    // The bomb flash of an action piece.
     void PlayZhadan(kpx_Obj* obj);
+
+    // ---- colour clearers ----
+    // Clears every piece of `target`'s colour (without a target: of the first matching piece
+    // around the clearer), each after a flight from the clearer; a special target turns them
+    // into its kind first.
     void removeHomochromy(kpx_Obj* target, kpx_Obj* clearer);
+    // Two clearers together: every matching piece of the board, in a wave in cell order.
+    void removeALL(kpx_Obj* b, kpx_Obj* a);
+
+    // ---- call-backs ----
+    void removeCallback(kpx_Obj* obj);
+    void laterRemoveCallback(kpx_Obj* obj);
+    void moveCallback(engine::Node* flight, kpx_Obj* obj);
+    void qklReachCallBack(engine::Node* node) { (void)node; }
+    // Takes a flash off the board when its movement has ended.
+    static void ExplodeArmCallback(engine::Armature* armature, engine::MovementEventType type,
+                                   const std::string& movement);
 
 protected:
     kpx_RemoveLogic() = default;
+
+    // Runs `then(obj)` after `seconds`, as an action of this node, if `obj` is still on the board.
+    void afterDelay(float seconds, kpx_Obj* obj, std::function<void(kpx_Obj*)> then);
+    kpx_Obj* objAt(int row, int col) const;
+    // A piece a blast may hit: it exists, is not marked or left out, and CanBeBlasted is "Y".
+    bool isEligible(const kpx_Obj* obj) const;
+    // Eligible pieces from (row, col) + step outward to the board's edge, with their rank.
+    void forEachArmPiece(int row, int col, int dRow, int dCol, const std::function<void(kpx_Obj*, int)>& hit);
+    void lineBlast(int row, int col, bool alongRow);
+    // A blast piece away from the centre: a clearer goes off at the centre piece's colour,
+    // anything else is marked.
+    void hitAwayFromCentre(kpx_Obj* obj, kpx_Obj* centre);
+    void playFlash(const std::string& armature, const std::string& movement, engine::Vec2 position);
+    void sendFlight(kpx_Obj* clearer, kpx_Obj* obj, float seconds);
+    static std::string effectArmature(const char* actionKey);
 
     int m_scoreBase = 0;
     int m_scoreStep = 0;

@@ -2,9 +2,29 @@
 
 #include <cstdlib>
 
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "kpx_Atlas.h"
 #include "kpx_ConfigData.h"
+#include "kpx_EffectSound.h"
+#include "kpx_Grid.h"
+#include "kpx_Obj.h"
+#include "kpx_Random.h"
+#include "kpx_RemoveLogic.h"
+#include "kpx_Subjoin.h"
+
+namespace {
+
+constexpr char kLandingKey[] = "moveEnd";
+constexpr float kLandingDelay = 0.001f;  // after the move's own end
+
+// 50 / 50 between the two sides, as a draw in 0 ... 999.
+bool leftFirst() { return kpx_Random::index(1000) < 500; }
+
+}  // namespace
+
+// ---- creation --------------------------------------------------------------------------------
 
 kpx_flopLogic* kpx_flopLogic::create(kpx_Atlas* atlas) {
     auto* flop = new kpx_flopLogic();
@@ -28,4 +48,229 @@ bool kpx_flopLogic::Init(kpx_Atlas* atlas) {
     return true;
 }
 
-void kpx_flopLogic::CheckMove() {}
+// ---- settling step ---------------------------------------------------------------------------
+
+bool kpx_flopLogic::isReady() const {
+    for (int r = 0; r < m_rows; ++r) {
+        for (int c = 0; c < m_cols; ++c) {
+            const kpx_Obj* obj = m_atlas->getObj(r, c);
+            const kpx_Grid* tile = m_atlas->getGrid(r, c);
+            const kpx_Subjoin* overlay = m_atlas->getSubjoin(r, c);
+            if (obj && (obj->getIsRemoveing() || obj->getIsNeedRemove())) return false;
+            if ((tile && tile->getIsRemoveing()) || (overlay && overlay->getIsRemoveing())) return false;
+        }
+    }
+    return true;
+}
+
+void kpx_flopLogic::CheckMove() {
+    if (m_atlas && isReady()) fillVacancies();
+}
+
+void kpx_flopLogic::fillVacancies() {
+    fillVacanciesExisting();
+    for (int i = 0; i < m_cols; ++i) fillVacanciesByCol(m_sweepLeftToRight ? i : m_cols - 1 - i);
+    m_sweepLeftToRight = !m_sweepLeftToRight;
+    checkNearby();
+}
+
+void kpx_flopLogic::fillVacanciesExisting() {
+    for (int c = 0; c < m_cols; ++c) fillVacanciesExistingByCol(c);
+    for (int c = 0; c < m_cols; ++c) spawnPass(c);
+    m_atlas->setBoolMusic(true);
+}
+
+// ---- straight fall and spawn -----------------------------------------------------------------
+
+bool kpx_flopLogic::passesDown(int row, int col, int startRow) const {
+    return isCanMoveDown(row, col) || (row == startRow && isReceiving(row, col));
+}
+
+void kpx_flopLogic::fillVacanciesExistingByCol(int col) {
+    for (int r = m_rows - 1; r >= 0; --r) {
+        if (isNullGrid(r, col) || m_atlas->getObj(r, col)) continue;
+        for (int k = r; k >= 0 && passesDown(k, col, r); --k) {
+            kpx_Obj* obj = m_atlas->getObj(k, col);
+            if (!obj) continue;
+            if (isMove(obj)) break;
+            m_atlas->setObj(k, col, nullptr);
+            m_atlas->setObj(r, col, obj);
+            obj->setRow(r);
+            obj->setScale(obj->getScaleFactor());  // a hint's pulse ends here
+            startFall(obj, r, col, false);
+            break;
+        }
+    }
+}
+
+// Open cells are refilled bottom-up; the n-th piece of a run starts n cells above the top row,
+// so that the new pieces enter as a column and travel the same distance.
+void kpx_flopLogic::spawnPass(int col) {
+    int count = 0;
+    for (int r = m_rows - 1; r >= 0; --r) {
+        if (isNullGrid(r, col) || m_atlas->getObj(r, col)) continue;
+        bool open = true;
+        for (int k = r; k >= 0 && open; --k) {
+            if (!passesDown(k, col, r)) {
+                count = 0;
+                open = false;
+            } else {
+                if (k == r) ++count;
+                if (m_atlas->getObj(k, col)) open = false;
+            }
+        }
+        if (open) createAndDropObjByPoint(count, 0, col, r, col);
+    }
+}
+
+void kpx_flopLogic::createAndDropObjByPoint(int count, int fromRow, int fromCol, int toRow, int toCol) {
+    kpx_Obj* obj = kpx_Obj::create(toRow, toCol, "@", true);
+    obj->SetMapLayer(m_atlas);
+    obj->setPosition(m_atlas->positionOfItem(fromRow, fromCol) +
+                     engine::Vec2(0, static_cast<float>(count) * m_atlas->getCellSize()));
+    m_atlas->setObj(toRow, toCol, obj);
+    m_atlas->addChild(obj, kpx_Atlas::kObjZOrder);
+    startFall(obj, toRow, toCol, false);
+}
+
+void kpx_flopLogic::startFall(kpx_Obj* obj, int row, int col, bool diagonal) {
+    const engine::Vec2 to = m_atlas->positionOfItem(row, col);
+    const float height = engine::Director::instance().getVisibleSize().height;
+    const float seconds = (obj->getPositionY() - to.y) / (height * m_fallFactor);
+    engine::Action* fall = engine::MoveTo::create(seconds, to);
+    fall->setTag(kpx_RemoveLogic::kMoveTag);
+    obj->runAction(fall);
+    obj->MoveDownAnimation();
+    // A landing still pending belongs to a move that has been replaced.
+    obj->unschedule(kLandingKey);
+    obj->scheduleOnce(
+        kLandingKey,
+        [obj, diagonal](float) {
+            kpx_EffectSound::play(diagonal ? "xiediao" : "drop1");
+            obj->MoveDownEndAnimation();
+        },
+        seconds + kLandingDelay);
+}
+
+// ---- diagonal slides -------------------------------------------------------------------------
+
+void kpx_flopLogic::fillVacanciesByCol(int col) {
+    for (int r = m_rows - 1; r >= 0; --r) {
+        if (!isCanMoveDown(r, col) && !isReceiving(r, col)) continue;
+        if (m_atlas->getObj(r, col) || isNullGrid(r, col)) continue;
+        if (leftFirst()) {
+            moveDownL(r, col);
+            moveDownR(r, col);
+        } else {
+            moveDownR(r, col);
+            moveDownL(r, col);
+        }
+    }
+}
+
+bool kpx_flopLogic::moveDownL(int row, int col) { return slide(row, col, col - 1, true, false); }
+bool kpx_flopLogic::moveDownR(int row, int col) { return slide(row, col, col + 1, true, false); }
+bool kpx_flopLogic::moveDownL2(int row, int col) { return slide(row, col, col - 1, false, true); }
+bool kpx_flopLogic::moveDownR2(int row, int col) { return slide(row, col, col + 1, false, true); }
+
+// From (row - 1, fromCol) into (row, col); the column left behind falls at once.
+bool kpx_flopLogic::slide(int row, int col, int fromCol, bool needsClosedAbove, bool refillOwnColumn) {
+    if (m_atlas->getObj(row, col) || isNullGrid(row, col)) return false;
+    if (row <= 0 || fromCol < 0 || fromCol >= m_cols) return false;
+    // Nothing will come straight down into the cell.
+    if (needsClosedAbove && isCanMoveDown(row - 1, col) && !isReceiving(row - 1, col)) return false;
+    if (!isCanMoveDown(row - 1, fromCol)) return false;
+    kpx_Obj* obj = m_atlas->getObj(row - 1, fromCol);
+    if (!obj || isMove(obj)) return false;
+    m_atlas->setObj(row - 1, fromCol, nullptr);
+    m_atlas->setObj(row, col, obj);
+    obj->setRow(row);
+    obj->setCol(col);
+    startFall(obj, row, col, true);
+    fillVacanciesExistingByCol(fromCol);
+    if (refillOwnColumn) fillVacanciesExistingByCol(col);
+    return true;
+}
+
+// ---- cut-off regions -------------------------------------------------------------------------
+
+// Each column, from the right, is looked at from the bottom up until it has been handled once: a
+// column fed from above is left alone; below a blocker, the cells are fed from the side.
+void kpx_flopLogic::checkNearby() {
+    for (int c = m_cols - 1; c >= 0; --c) {
+        bool handled = false;
+        for (int r = m_rows - 1; r >= 0 && !handled; --r) {
+            const kpx_Subjoin* overlay = m_atlas->getSubjoin(r, c);
+            const bool holding = overlay && overlay->getRecord().OverCanFall != "Y";
+            if (!holding && (m_atlas->getObj(r, c) || isNullGrid(r, c))) continue;
+            for (int k = r; k >= 0; --k) {
+                const kpx_Obj* obj = m_atlas->getObj(k, c);
+                const kpx_Subjoin* over = m_atlas->getSubjoin(k, c);
+                const bool heldByOverlay = over && over->getRecord().OverCanFall != "Y";
+                if (obj && obj->getRecord().CanFall == "Y" && !heldByOverlay) {
+                    handled = true;
+                    break;
+                }
+                if (obj || isNullGrid(k, c) || heldByOverlay) {
+                    if (k < r) {
+                        fillVacanciesByNearby(k + 1, c);
+                        handled = true;
+                    }
+                    break;
+                }
+            }
+        }
+    }
+}
+
+bool kpx_flopLogic::isNearbySource(int row, int col) const {
+    const kpx_Obj* obj = m_atlas->getObj(row, col);
+    if (!obj || isMove(obj) || obj->getIsRemoveing() || obj->getRecord().CanFall != "Y") return false;
+    const kpx_Subjoin* overlay = m_atlas->getSubjoin(row, col);
+    return !(overlay && overlay->getRecord().OverCanFall == "N");
+}
+
+void kpx_flopLogic::fillVacanciesByNearby(int row, int col) {
+    int target = -1;
+    for (int r = row; r < m_rows && target < 0; ++r) {
+        if ((col > 0 && isNearbySource(r - 1, col - 1)) || (col + 1 < m_cols && isNearbySource(r - 1, col + 1)))
+            target = r;
+    }
+    if (target < 0) return;
+    for (int r = target; r < m_rows; ++r) {
+        const kpx_Obj* obj = m_atlas->getObj(r, col);
+        if (obj && (obj->getIsMoveing() || isMove(obj))) return;
+    }
+    if (leftFirst()) {
+        moveDownL2(target, col);
+        moveDownR2(target, col);
+    } else {
+        moveDownR2(target, col);
+        moveDownL2(target, col);
+    }
+}
+
+// ---- cell tests ------------------------------------------------------------------------------
+
+bool kpx_flopLogic::isNullGrid(int row, int col) const {
+    const kpx_Grid* tile = m_atlas->getGrid(row, col);
+    return tile && tile->getRecord().NullGrid == "Y";
+}
+
+bool kpx_flopLogic::isCanMoveDown(int row, int col) const {
+    const kpx_Grid* tile = m_atlas->getGrid(row, col);
+    if (tile && tile->getRecord().TileCanFall == "N") return false;
+    const kpx_Obj* obj = m_atlas->getObj(row, col);
+    if (obj && obj->getRecord().CanFall == "N") return false;
+    if (const kpx_Subjoin* overlay = m_atlas->getSubjoin(row, col)) return overlay->getRecord().OverCanFall != "N";
+    return true;
+}
+
+bool kpx_flopLogic::isReceiving(int row, int col) const {
+    const kpx_Subjoin* overlay = m_atlas->getSubjoin(row, col);
+    return overlay && overlay->getRecord().OverCanFall != "Y" && overlay->getRecord().OverCanReceive == "Y";
+}
+
+bool kpx_flopLogic::isMove(const kpx_Obj* obj) const {
+    return obj && obj->getActionByTag(kpx_RemoveLogic::kMoveTag) != nullptr;
+}

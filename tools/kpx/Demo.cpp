@@ -1,6 +1,7 @@
 // kpx demo: the engine layer at work on a small scene, headless, narrated line by line.
 #include <cstdio>
 
+#include "Startup.h"
 #include "Verbs.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
@@ -9,7 +10,6 @@
 #include "engine/core/Scene.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/services/FileUtils.h"
 #include "engine/services/SettingsStore.h"
 
 namespace kpx {
@@ -28,7 +28,7 @@ int runDemo(const Options& options) {
     HeadlessOptions hostOptions;
     hostOptions.dataDir = options.get("data", SettingsStore::defaultDirectory());
     HeadlessHost host(hostOptions);
-    FileUtils::instance().setSearchPaths({resourceDirectory(options)});
+    useGameSearchPaths(options);
 
     // A value that survives a restart: the store is reopened from disk, as a new process would.
     SettingsStore& store = SettingsStore::instance();

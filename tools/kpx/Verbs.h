@@ -6,5 +6,7 @@
 namespace kpx {
 
 int runDemo(const Options& options);
+int runPlay(const Options& options);
+int runShot(const Options& options);
 
 }  // namespace kpx

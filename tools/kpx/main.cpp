@@ -18,6 +18,10 @@ struct Verb {
 const std::vector<Verb>& verbs() {
     static const std::vector<Verb> table = {
         {"demo", "run a small engine demo scene headless and narrate it", {"data", "resources"}, kpx::runDemo},
+        {"play", "play a level in a window with the mouse (Escape leaves)",
+         {"level", "frames", "seed", "data", "resources", "window", "shot"}, kpx::runPlay},
+        {"shot", "write pictures of chosen frames of a level, headless",
+         {"level", "frames", "out", "seed", "data", "resources"}, kpx::runShot},
     };
     return table;
 }

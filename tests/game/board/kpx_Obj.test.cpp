@@ -238,7 +238,7 @@ TEST_P(PendingSkill, TheCellIsTakenByThePieceTheRemovalAsksFor) {
     obj->RemoveObj(SKILL_H);  // a second start changes nothing
     EXPECT_EQ(obj->getRemoveStarts(), 1);
     EXPECT_EQ(countSounds(sounds, "hecheng"), c.pending == SKILL_NONE ? 0 : 1);
-    frames(5);
+    frames(4);  // the first "RemoveEnd"; from the next frame on gravity refills an emptied cell
     kpx_Obj* next = atlas->getObj(0, 0);
     if (*c.key == '\0') {
         EXPECT_EQ(next, nullptr) << describe(atlas);
