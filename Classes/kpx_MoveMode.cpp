@@ -560,9 +560,8 @@ void kpx_MoveMode::UpStalemate(engine::Node* node) {
                                         engine::CallFunc::create([this] { StalemateMove(); })}));
 }
 
-// The pieces that take part are dealt at random among the cells they stand in.
-void kpx_MoveMode::dealOnce() {
-    ObjList pieces = shuffledObjs();
+// The pieces are dealt at random among the cells they stand in.
+void kpx_MoveMode::dealOnce(ObjList pieces) {
     std::vector<int> cells;
     for (const kpx_Obj* obj : pieces) cells.push_back(obj->getRow() * m_cols + obj->getCol());
     for (int cell : cells) {
@@ -583,17 +582,18 @@ void kpx_MoveMode::StalemateMove() {
         m_isStalemateMoving = false;
         return;
     }
-    // A piece that has left the board since the shrink takes no part; it only matters that some
-    // are left to deal.
-    const bool anyLeft = std::any_of(m_shuffleObjs.begin(), m_shuffleObjs.end(),
-                                     [this](const engine::WeakRef<kpx_Obj>& obj) { return isOnBoard(obj.get()); });
-    if (!anyLeft) {
+    // A piece that has left the board since the shrink, or can no longer take part, is not dealt.
+    ObjList pieces;
+    for (const engine::WeakRef<kpx_Obj>& obj : m_shuffleObjs)
+        if (isOnBoard(obj.get()) && isShuffled(obj.get())) pieces.push_back(obj.get());
+    if (pieces.empty()) {
         m_isStalemateMoving = false;
         return;
     }
-    bool found = false;
-    for (int deal = 0; deal < kMaxDeals && !found; ++deal) {
-        dealOnce();
+    dealOnce(pieces);
+    bool found = CheckGameStalemate();
+    for (int deal = 1; deal < kMaxDeals && !found; ++deal) {
+        dealOnce(shuffledObjs());
         found = CheckGameStalemate();
     }
     if (!found) {

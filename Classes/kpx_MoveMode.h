@@ -97,7 +97,7 @@ private:
     // Movable pieces that match take part in a reshuffle.
     bool isShuffled(const kpx_Obj* obj) const;
     ObjList shuffledObjs() const;
-    void dealOnce();
+    void dealOnce(ObjList pieces);
     bool isDeadBoardKept() const;
 
     bool m_canTouch = false;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #include "engine/core/Application.h"
@@ -83,6 +84,17 @@ void WindowHost::openWindow() {
         return;
     }
     m_videoStarted = true;
+    // Without a display SDL falls back to drivers that show nothing; a window nobody sees is no
+    // window, unless it was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && *asked)) {
+        m_error = "no display to open a window on";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_videoStarted = false;
+        return;
+    }
     Size size = m_options.windowSize;
     if (size.width <= 0 || size.height <= 0) {
         float height = 720;

@@ -24,7 +24,8 @@
 // store left dirty is flushed at the end of every frame.
 // Lifetime: one host per process at a time; the Director is reset when it goes, audio detached
 // before the device closes, then the window and SDL's video are released. When the window cannot
-// be opened (no display), isOpen() is false, error() says why, and nothing else was changed.
+// be opened, isOpen() is false, error() says why, and nothing else was changed; SDL's drivers
+// that show nothing (offscreen, dummy) count as no display unless SDL_VIDEODRIVER names them.
 // Render thread only.
 
 #include <chrono>

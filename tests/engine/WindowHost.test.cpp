@@ -14,11 +14,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Audio.h"
@@ -94,6 +96,50 @@ TEST_F(WindowHostLetterbox, PointsBeyondThePictureAreHeldAtItsEdgeWhenAsked) {
     EXPECT_EQ(WindowHost::designPoint({720, 720}, {359.5f, 360}, true), Vec2(360, 640));
 }
 
+// ---- without a display -------------------------------------------------------------------------
+
+// Sets environment variables for its lifetime (null: unset) and restores them afterwards.
+class ScopedEnvironment {
+public:
+    using Values = std::vector<std::pair<std::string, const char*>>;
+    explicit ScopedEnvironment(const Values& values) {
+        for (const auto& [name, value] : values) {
+            const char* old = std::getenv(name.c_str());
+            m_saved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+            if (value) {
+                setenv(name.c_str(), value, 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+    }
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : m_saved) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+TEST(WindowHostWithoutDisplay, SaysSoAndLeavesTheEngineAsItWas) {
+    ScopedEnvironment noDisplay(
+        ScopedEnvironment::Values{{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr}});
+    engine::Director::instance().reset();
+    WindowHost host;
+    EXPECT_FALSE(host.isOpen());
+    EXPECT_FALSE(host.error().empty());
+    EXPECT_FALSE(host.step());
+    EXPECT_FALSE(engine::Director::instance().hasView());
+    EXPECT_TRUE(engine::Clock::isVirtual());
+    EXPECT_EQ(engine::Audio::instance().backend(), nullptr);
+}
+
 // ---- with a window ----------------------------------------------------------------------------
 
 bool haveDisplay() {
@@ -148,6 +194,10 @@ class DisplayWindowHost : public testing::Test {
 protected:
     void SetUp() override {
         if (!haveDisplay()) GTEST_SKIP() << "needs a display (DISPLAY is not set)";
+        // SDL's own renderer, unless asked otherwise: the same pixels on every machine, and no GL
+        // driver (Mesa's keeps memory and unloads itself before the leak checker can name it).
+        setenv("SDL_RENDER_DRIVER", "software", 0);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     }
     void TearDown() override {
         SDL_SetEventFilter(nullptr, nullptr);
@@ -391,31 +441,11 @@ struct AudioCase {
 
 void PrintTo(const AudioCase& c, std::ostream* out) { *out << c.name; }
 
-class DisplayWindowHostAudio : public DisplayWindowHost, public testing::WithParamInterface<AudioCase> {
-protected:
-    void TearDown() override {
-        DisplayWindowHost::TearDown();
-        if (m_hadDriver) {
-            setenv("SDL_AUDIODRIVER", m_driver.c_str(), 1);
-        } else {
-            unsetenv("SDL_AUDIODRIVER");
-        }
-    }
-    void useDriver(const char* driver) {
-        const char* previous = std::getenv("SDL_AUDIODRIVER");
-        m_hadDriver = previous != nullptr;
-        m_driver = previous ? previous : "";
-        setenv("SDL_AUDIODRIVER", driver, 1);
-    }
-
-private:
-    bool m_hadDriver = false;
-    std::string m_driver;
-};
+class DisplayWindowHostAudio : public DisplayWindowHost, public testing::WithParamInterface<AudioCase> {};
 
 TEST_P(DisplayWindowHostAudio, SoundGoesToTheDeviceWhenOneOpensAndIsOnlyRecordedOtherwise) {
     const AudioCase& c = GetParam();
-    useDriver(c.driver);
+    ScopedEnvironment driver(ScopedEnvironment::Values{{"SDL_AUDIODRIVER", c.driver}});
     open({405, 720}, true);
     EXPECT_EQ(host->audio() != nullptr, c.attached);
     EXPECT_EQ(engine::Audio::instance().backend(), static_cast<engine::AudioBackend*>(host->audio()));

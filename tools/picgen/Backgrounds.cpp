@@ -80,12 +80,12 @@ void welcomeBackground(cairo_t* cr, int w, int h) {
     fill(cr, linear(0, 0, 0, h, {{0, rgb(0x5cbcff)}, {0.45, rgb(0xb8e6ff)}, {0.8, rgb(0xfff0d6)}, {1, rgb(0xfff6e6)}}));
     // Sun rays from behind the title area.
     for (int i = 0; i < 16; ++i) {
-        const double a0 = i * M_PI / 8, a1 = a0 + M_PI / 16;
+        const double a0 = i * M_PI / 8 + M_PI / 32, a1 = a0 + M_PI / 16;  // no edge along the horizon
         cairo_move_to(cr, w / 2.0, 380);
         cairo_arc(cr, w / 2.0, 380, 1200, a0, a1);
         cairo_close_path(cr);
     }
-    fill(cr, radial(w / 2.0, 380, 40, w / 2.0, 380, 900, {{0, rgb(0xffffff, 0.35)}, {1, rgb(0xffffff, 0)}}));
+    fill(cr, radial(w / 2.0, 380, 40, w / 2.0, 380, 900, {{0, rgb(0xffffff, 0.3)}, {1, rgb(0xffffff, 0)}}));
     // A rainbow over the hills.
     const Color bands[] = {palette::kRed, palette::kOrange, palette::kYellow, palette::kGreen, palette::kBlue,
                            palette::kPurple};

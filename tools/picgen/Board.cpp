@@ -26,6 +26,10 @@ void clearPicture(cairo_t*, int, int) {}
 
 // ---- frame ----------------------------------------------------------------------------------------
 
+namespace {
+
+// The band's look at `d` pixels out from the cells' edge: a dark rim on the cells, a white band
+// fading to lavender, a violet line, then a soft shadow.
 Color frameBand(double d) {
     const Color rim = rgb(0x4a2f86, 0.6), inner = rgb(0xffffff), outer = rgb(0xdcd0f5), line = rgb(0x7a58b8);
     if (d < 0) return {0, 0, 0, 0};
@@ -35,6 +39,8 @@ Color frameBand(double d) {
     const double t = std::min(1.0, (d - 11) / 6);
     return rgb(0x2a1850, 0.3 * (1 - t) * (1 - t));
 }
+
+}  // namespace
 
 void framePiece(cairo_t* cr, int w, int h, Frame kind) {
     paintPixels(cr, w, h, [kind](double x, double y) {

@@ -314,9 +314,11 @@ double fitSize(cairo_t* cr, const std::string& text, double maxWidth, double max
     return std::min({maxSize, maxWidth / box.width * 100, maxHeight / box.height * 100});
 }
 
-void caption(cairo_t* cr, const std::string& text, double size, double cx, double cy, const CaptionStyle& style) {
+void caption(cairo_t* cr, const std::string& text, double size, double cx, double cy, const CaptionStyle& style,
+             bool inkCentred) {
     const InkBox box = measure(cr, text, size);
-    const double x = cx - box.width / 2 - box.x, y = cy - box.height / 2 - box.y;
+    const InkBox capital = inkCentred ? box : measure(cr, "H", size);
+    const double x = cx - box.width / 2 - box.x, y = cy - capital.height / 2 - capital.y;
     cairo_save(cr);
     useFont(cr, size);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);

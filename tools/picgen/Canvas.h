@@ -102,8 +102,11 @@ struct CaptionStyle {
     double shadowOffset = 3;       // a dark copy below the letters; 0 for none
     Color shadow = rgb(0x000000, 0.35);
 };
-// Draws `text` with its ink box centred on (cx, cy).
-void caption(cairo_t* cr, const std::string& text, double size, double cx, double cy, const CaptionStyle& style);
+// Draws `text` centred on (cx, cy): its ink box across, and the height of a capital letter (so
+// that descenders hang below and captions line up on their baseline) or, with `inkCentred`, its
+// whole ink box up and down (for symbols such as '/' and '+').
+void caption(cairo_t* cr, const std::string& text, double size, double cx, double cy, const CaptionStyle& style,
+             bool inkCentred = false);
 
 // ---- variation ------------------------------------------------------------------------------
 

@@ -13,6 +13,9 @@ namespace {
 
 const Color kShadow = rgb(0x1c0b3a, 0.35);
 
+// Darker and warmer, keeping the hue's character (a plain darkening turns yellow olive).
+Color deep(Color c, double k) { return {c.r * (1 - 0.22 * k), c.g * (1 - 0.38 * k), c.b * (1 - 0.32 * k), c.a}; }
+
 double smoothstep(double e0, double e1, double x) {
     const double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
     return t * t * (3 - 2 * t);
@@ -25,7 +28,7 @@ double smoothstep(double e0, double e1, double x) {
 void softGlow(cairo_t* cr, int w, int h) {
     paintPixels(cr, w, h, [w, h](double x, double y) {
         const double r = std::hypot((x - w / 2.0) / (w / 2.0), (y - h / 2.0) / (h / 2.0));
-        const double a = r >= 1 ? 0 : std::pow(1 - r, 1.8);
+        const double a = r >= 1 ? 0 : (1 - r * r) * (1 - r * r);
         return rgb(0xffffff, a);
     });
 }
@@ -292,7 +295,7 @@ void ribbonBanner(cairo_t* cr, int w, int h, const std::string& text, Color colo
     const double W = w, H = h;
     const double bandTop = H * 0.14, bandBottom = H * 0.74, endTop = H * 0.32, endBottom = H * 0.92;
     withShadow(cr, 0, 3, 4, kShadow, [&](cairo_t* c) {
-        const Color dark = shade(color, -0.35), darker = shade(color, -0.55);
+        const Color dark = deep(color, 1), darker = deep(color, 1.4), edge = deep(color, 2.1);
         // The two tails behind the band, cut in a V, and the folds joining them.
         for (int side = 0; side < 2; ++side) {
             const double sign = side == 0 ? 1 : -1, x0 = side == 0 ? 0 : W;
@@ -304,18 +307,18 @@ void ribbonBanner(cairo_t* cr, int w, int h, const std::string& text, Color colo
             cairo_line_to(c, x0 + sign * W * 0.07, (endTop + endBottom) / 2);
             cairo_close_path(c);
             fill(c, linear(0, endTop, 0, endBottom, {{0, dark}, {1, darker}}), true);
-            stroke(c, shade(color, -0.7), 2.5);
+            stroke(c, edge, 2.5);
             cairo_new_path(c);
             cairo_move_to(c, x0 + sign * W * 0.12, bandBottom);
             cairo_line_to(c, x0 + sign * W * 0.2, endBottom);
             cairo_line_to(c, x0 + sign * W * 0.2, bandBottom);
             cairo_close_path(c);
-            fill(c, shade(color, -0.7));
+            fill(c, edge);
         }
         roundedRect(c, W * 0.12, bandTop, W * 0.76, bandBottom - bandTop, 10);
-        fill(c, linear(0, bandTop, 0, bandBottom, {{0, shade(color, 0.45)}, {0.5, color}, {1, shade(color, -0.2)}}),
+        fill(c, linear(0, bandTop, 0, bandBottom, {{0, shade(color, 0.45)}, {0.5, color}, {1, deep(color, 0.5)}}),
              true);
-        stroke(c, shade(color, -0.7), 3);
+        stroke(c, edge, 3);
         roundedRect(c, W * 0.12 + 6, bandTop + 5, W * 0.76 - 12, (bandBottom - bandTop) * 0.42, 6);
         fill(c, rgb(0xffffff, 0.25));
         roundedRect(c, W * 0.12 + 5, bandTop + 5, W * 0.76 - 10, bandBottom - bandTop - 10, 6);
@@ -324,7 +327,7 @@ void ribbonBanner(cairo_t* cr, int w, int h, const std::string& text, Color colo
     if (text.empty()) return;
     CaptionStyle style;
     style.bottom = rgb(0xfff0b0);
-    style.outline = shade(color, -0.72);
+    style.outline = deep(color, 2.3);
     style.outlineWidth = std::max(4.0, H * 0.06);
     style.shadowOffset = std::max(2.0, H * 0.03);
     const double size = fitSize(cr, text, W * 0.66, (bandBottom - bandTop) * 0.62, H);

@@ -19,18 +19,14 @@ void glyphStrip(cairo_t* cr, int, int, int glyphWidth, int glyphHeight, const st
     for (const std::string& g : glyphs)
         size = std::min(size, fitSize(cr, g, glyphWidth - 2 * pad, glyphHeight - 2 * pad - style.shadowOffset, glyphHeight));
     const double middle = (glyphHeight - style.shadowOffset) / 2.0;
-    const InkBox zero = measure(cr, "0", size);
-    const double baseline = middle - (zero.y + zero.height / 2);
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const std::string& g = glyphs[i];
-        const InkBox box = measure(cr, g, size);
+        // Digits stand on one baseline (their height is a capital's); other signs sit in the middle.
         const bool digit = g.size() == 1 && std::isdigit(static_cast<unsigned char>(g[0]));
-        const double cx = (i + 0.5) * glyphWidth;
-        const double cy = digit ? baseline + box.y + box.height / 2 : middle;
         cairo_save(cr);
         cairo_rectangle(cr, i * glyphWidth, 0, glyphWidth, glyphHeight);
         cairo_clip(cr);
-        caption(cr, g, size, cx, cy, style);
+        caption(cr, g, size, (i + 0.5) * glyphWidth, middle, style, !digit);
         cairo_restore(cr);
     }
 }
@@ -115,7 +111,7 @@ void gameFontPage(cairo_t* cr, int w, int) {
         cairo_save(cr);
         cairo_rectangle(cr, p.x, p.y, p.width, p.height);
         cairo_clip(cr);
-        caption(cr, text, kFontSize, p.penX + box.x + box.width / 2, p.penY + box.y + box.height / 2, style);
+        caption(cr, text, kFontSize, p.penX + box.x + box.width / 2, p.penY + box.y + box.height / 2, style, true);
         cairo_restore(cr);
     }
 }

@@ -35,8 +35,8 @@ CaptionStyle captionFor(const ButtonColors& colors, double size) {
     return style;
 }
 
-// The path of a glyph centred on (cx, cy) in a box of `s` pixels; `filled` tells whether it is a
-// shape to fill or lines to stroke.
+// Sets the path of a glyph centred on (cx, cy) in a box of `s` pixels; true for a shape to fill,
+// false for lines to stroke.
 bool glyphPath(cairo_t* cr, Glyph glyph, double cx, double cy, double s) {
     const double k = s / 100;
     auto at = [&](double x, double y) { return std::pair<double, double>{cx + x * k, cy + y * k}; };
@@ -144,7 +144,9 @@ void button(cairo_t* cr, int w, int h, const ButtonColors& colors, const std::st
         fill(c, linear(0, m + 4, 0, m + 4 + bh * 0.42, {{0, rgb(0xffffff, 0.6)}, {1, rgb(0xffffff, 0.08)}}));
     });
     if (text.empty()) return;
-    const double size = fitSize(cr, text, bw - 2 * std::max(16.0, bh * 0.3), bh * 0.5, bh * 0.62);
+    // Fitted by the capitals' height, so that captions with and without descenders match in size.
+    const double size = std::min(fitSize(cr, text, bw - 2 * std::max(16.0, bh * 0.3), bh, bh),
+                                 fitSize(cr, "H", bw, bh * 0.44, bh * 0.62));
     caption(cr, text, size, w / 2.0, m + bh / 2, captionFor(colors, size));
 }
 
@@ -291,7 +293,7 @@ void spinner(cairo_t* cr, int w, int h) {
     withShadow(cr, 0, 1.5, 2, kShadow, [&](cairo_t* c) {
         for (int i = 7; i >= 0; --i) {
             const double a = -M_PI / 2 + i * M_PI / 4;
-            const double r = std::min(w, h) * (0.105 - 0.008 * i);
+            const double r = std::min(w, h) * (0.125 - 0.009 * i);
             const double x = cx + ring * std::cos(a), y = cy + ring * std::sin(a);
             circle(c, x, y, r);
             fill(c, bodyShade(x, y, r, withAlpha(colors[i], 1 - i * 0.08)), true);

@@ -64,10 +64,9 @@ void clearPicture(cairo_t* cr, int w, int h);
 // its top and left edges (inner corner of a hole) or around its top left corner (outer corner).
 // Standalone.
 enum class Frame { Edge, InnerCorner, OuterCorner };
+// Every piece shades a pixel by its distance from the cells' edge alone (across the band, or
+// round the corner), so pieces that touch agree along the line where they meet.
 void framePiece(cairo_t* cr, int w, int h, Frame kind);
-// The band's look at `d` pixels out from the cells' edge (shared by the frame pieces and tests of
-// their joins through the pictures).
-Color frameBand(double d);
 
 void jelly(cairo_t* cr, int w, int h, bool thick);
 void jellySplash(cairo_t* cr, int w, int h, bool thick);

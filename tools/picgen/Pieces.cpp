@@ -63,29 +63,32 @@ void apple(cairo_t* cr, int w, int h) {
 
 void banana(cairo_t* cr, int w, int h) {
     toBox(cr, w, h);
-    const Color base = palette::kYellow;
+    const Color base = palette::kYellow, outline = rgb(0x8a5410);
     withShadow(cr, 0, 2.5, 3, kShadow, [&](cairo_t* c) {
+        // A plump crescent lying like a smile, stalk at the upper right.
         cairo_new_path(c);
-        cairo_move_to(c, 9, 20);
-        cairo_curve_to(c, 8, 52, 44, 76, 66, 40);
-        cairo_curve_to(c, 68, 36, 67, 31, 63, 30);
-        cairo_curve_to(c, 52, 54, 24, 52, 16, 21);
-        cairo_curve_to(c, 15, 16, 10, 16, 9, 20);
+        cairo_move_to(c, 8, 15);
+        cairo_curve_to(c, 2, 54, 44, 82, 68, 35);
+        cairo_curve_to(c, 70, 30, 68, 25, 62, 26);
+        cairo_curve_to(c, 52, 44, 24, 46, 18, 15);
+        cairo_curve_to(c, 17, 9, 9, 9, 8, 15);
         cairo_close_path(c);
-        fill(c, linear(30, 30, 44, 62, {{0, shade(base, 0.5)}, {0.45, base}, {1, shade(base, -0.25)}}), true);
-        stroke(c, shade(base, -0.55), 2.2);
-        // The ridge along the fruit.
-        cairo_move_to(c, 14, 26);
-        cairo_curve_to(c, 18, 52, 44, 62, 62, 37);
-        stroke(c, withAlpha(shade(base, -0.3), 0.7), 1.6);
-        gloss(c, 22, 42, 7, 3, 0.8, 55);
+        fill(c, linear(30, 26, 40, 66, {{0, shade(base, 0.55)}, {0.45, base}, {1, rgb(0xf0a818)}}), true);
+        stroke(c, outline, 2.3);
+        // The ridge along the fruit and its light side.
+        cairo_move_to(c, 13, 22);
+        cairo_curve_to(c, 14, 50, 44, 64, 64, 33);
+        stroke(c, withAlpha(rgb(0xd08a10), 0.75), 1.7);
+        cairo_move_to(c, 17, 25);
+        cairo_curve_to(c, 22, 42, 40, 48, 56, 37);
+        stroke(c, rgb(0xffffff, 0.55), 3);
         // Dark tip and the stalk end.
-        circle(c, 11.5, 19.5, 2.8);
+        circle(c, 11.5, 14, 3.2);
         fill(c, rgb(0x5a3a1a));
-        cairo_move_to(c, 64, 33);
-        cairo_line_to(c, 69, 25);
-        stroke(c, rgb(0x6b4a1e), 5, true);
-        stroke(c, rgb(0x9a7a3a), 2.5);
+        cairo_move_to(c, 65, 29);
+        cairo_line_to(c, 70, 20);
+        stroke(c, rgb(0x6b4a1e), 6, true);
+        stroke(c, rgb(0xa88440), 3);
     });
 }
 
