@@ -73,7 +73,7 @@ protected:
         if (!host->runUntil([&] { return atlas->getLogic()->isStalemateMoving(); }, 10)) return false;
         return host->runUntil([&] { return !atlas->getLogic()->isStalemateMoving() && !anyMoveAction(atlas); }, 200);
     }
-    static void expectSettled(const kpx_Atlas* atlas) {
+    static void expectSettled(kpx_Atlas* atlas) {
         for (int r = 0; r < atlas->getRows(); ++r) {
             for (int c = 0; c < atlas->getCols(); ++c) {
                 const kpx_Obj* obj = atlas->getObj(r, c);
@@ -88,7 +88,8 @@ protected:
 };
 
 TEST_F(Stalemate, ADeadBoardIsDealtAgainAmongItsOwnCellsUntilAMoveExists) {
-    kpxtest::MatchAtlas* atlas = build(level(allTiles({"AAB"}), {"AAB", "BWC", "ABC"}));
+    const std::vector<std::string> pieces = {"AAB", "BWC", "ABC"};
+    kpxtest::MatchAtlas* atlas = build(level(allTiles(pieces), pieces));
     kpx_Obj* crate = atlas->getObj(1, 1);
     const std::string before = multiset(atlas);
     ASSERT_FALSE(atlas->mode()->CheckGameStalemate());
@@ -108,7 +109,8 @@ TEST_F(Stalemate, ADeadBoardIsDealtAgainAmongItsOwnCellsUntilAMoveExists) {
 }
 
 TEST_F(Stalemate, AFinishedGameCountsAsHavingAMoveAndACompletedOneStopsAReshuffle) {
-    kpxtest::MatchAtlas* atlas = build(level(allTiles({"AAB"}), {"AAB", "BWC", "ABC"}));
+    const std::vector<std::string> pieces = {"AAB", "BWC", "ABC"};
+    kpxtest::MatchAtlas* atlas = build(level(allTiles(pieces), pieces));
     kpx_UserData::sharedUserData()->setisGameFinished(true);
     EXPECT_TRUE(atlas->mode()->CheckGameStalemate());
     kpx_UserData::sharedUserData()->setisGameFinished(false);
@@ -145,16 +147,6 @@ TEST_P(NoDealGivesAMove, TheReshuffleEndsWithTheLastDealAndTheGameGoesOn) {
     EXPECT_FALSE(anyMoveAction(atlas));
     EXPECT_EQ(log.count("gave no move"), 1);
     EXPECT_TRUE(atlas->mode()->getCanTouch());
-
-    // A changed board is looked at afresh.
-    for (int r = 0; r < atlas->getRows(); ++r)
-        for (int col = 0; col < atlas->getCols(); ++col)
-            if (kpx_Obj* obj = atlas->getObj(r, col); obj && obj->getRecord().Key == "B") {
-                obj->RemoveGameObj();
-                r = atlas->getRows();
-                break;
-            }
-    ASSERT_TRUE(host->runUntil([&] { return atlas->getLogic()->isStalemateMoving(); }, 60)) << kinds(atlas);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,13 +156,29 @@ INSTANTIATE_TEST_SUITE_P(
                       DeadCase{"AllCratesButTwoCells", {"WWW", "WAB", "WWW"}}),
     [](const ::testing::TestParamInfo<DeadCase>& p) { return p.param.name; });
 
+const std::vector<std::string> kOneMove = {"WAWW", "WCAA", "WWWW"};
+const std::vector<std::string> kDead = {"ABC", "DEF", "ABC"};
+
+TEST_F(Stalemate, ABoardLeftAsDealtIsLookedAtAgainOnceItChanges) {
+    const std::vector<std::string> pieces = {"WWW", "WAB", "WWW"};
+    kpxtest::MatchAtlas* atlas = build(level(allTiles(pieces), pieces));
+    engine::LogCapture log;
+    ASSERT_TRUE(runReshuffle(atlas));
+    ASSERT_EQ(log.count("gave no move"), 1);
+    kpx_Obj* piece = atlas->getObj(1, 1);  // A or B, wherever the deal left them
+    ASSERT_NE(piece, nullptr);
+    piece->RemoveGameObj();  // nothing refills a cell under a crate
+    ASSERT_TRUE(runReshuffle(atlas)) << kinds(atlas);
+    EXPECT_EQ(log.count("gave no move"), 2);
+}
+
 class Hint : public kpxtest::MatchTest {
 protected:
     static bool pulsing(const kpx_Obj* obj) { return obj->getScale() > obj->getScaleFactor() + 0.01f; }
 };
 
 TEST_F(Hint, AfterFiveIdleSecondsTheFirstMovePulsesOnceAndAgainFiveSecondsLater) {
-    kpxtest::MatchAtlas* atlas = build(level(allTiles({"WAWW"}), {"WAWW", "WCAA", "WWWW"}));
+    kpxtest::MatchAtlas* atlas = build(level(allTiles(kOneMove), kOneMove));
     frames(298);
     EXPECT_EQ(countSounds(sounds, "tips"), 0);
     ASSERT_TRUE(host->runUntil([&] { return countSounds(sounds, "tips") > 0; }, 4));
@@ -186,7 +194,7 @@ TEST_F(Hint, AfterFiveIdleSecondsTheFirstMovePulsesOnceAndAgainFiveSecondsLater)
 }
 
 TEST_F(Hint, ASwapAttemptRestartsTheFiveSeconds) {
-    kpxtest::MatchAtlas* atlas = build(level(allTiles({"WAWW"}), {"WAWW", "WCAA", "WWWW"}));
+    kpxtest::MatchAtlas* atlas = build(level(allTiles(kOneMove), kOneMove));
     frames(120);
     drag(atlas, 1, 1, 1, 2);  // no line: refused, but an attempt
     ASSERT_EQ(countSounds(sounds, "error"), 1);
@@ -196,12 +204,12 @@ TEST_F(Hint, ASwapAttemptRestartsTheFiveSeconds) {
 }
 
 TEST_F(Hint, NothingIsShownWithoutAMoveOrOnceTheGameIsFinished) {
-    kpxtest::MatchAtlas* dead = build(level(allTiles({"ABC"}), {"ABC", "DEF", "ABC"}));
+    kpxtest::MatchAtlas* dead = build(level(allTiles(kDead), kDead));
     dead->mode()->autoTips();
     EXPECT_EQ(countSounds(sounds, "tips"), 0);
     dead->removeFromParent();
 
-    build(level(allTiles({"WAWW"}), {"WAWW", "WCAA", "WWWW"}));
+    build(level(allTiles(kOneMove), kOneMove));
     kpx_UserData::sharedUserData()->setisGameFinished(true);
     frames(320);
     EXPECT_EQ(countSounds(sounds, "tips"), 0);
