@@ -26,15 +26,19 @@ void LabelAtlas::setString(const std::string& text) {
     setContentSize(Size(static_cast<float>(m_itemWidth) * static_cast<float>(text.size()), static_cast<float>(m_itemHeight)));
 }
 
-Rect LabelAtlas::glyphRect(char c) const {
-    if (m_itemWidth <= 0 || m_itemHeight <= 0) return Rect();
-    Size picture = m_texture->getContentSize();
-    int columns = static_cast<int>(picture.width) / m_itemWidth;
-    int rows = static_cast<int>(picture.height) / m_itemHeight;
-    int index = static_cast<unsigned char>(c) - static_cast<unsigned char>(m_startChar);
+Rect atlasGlyphRect(Size strip, Size glyph, char first, char c) {
+    if (glyph.width < 1 || glyph.height < 1) return Rect();
+    const int columns = static_cast<int>(strip.width / glyph.width);
+    const int rows = static_cast<int>(strip.height / glyph.height);
+    const int index = static_cast<unsigned char>(c) - static_cast<unsigned char>(first);
     if (index < 0 || index >= columns * rows) return Rect();
-    return Rect(static_cast<float>(index % columns * m_itemWidth), static_cast<float>(index / columns * m_itemHeight),
-                static_cast<float>(m_itemWidth), static_cast<float>(m_itemHeight));
+    return Rect(static_cast<float>(index % columns) * glyph.width, static_cast<float>(index / columns) * glyph.height,
+                glyph.width, glyph.height);
+}
+
+Rect LabelAtlas::glyphRect(char c) const {
+    Size glyph(static_cast<float>(m_itemWidth), static_cast<float>(m_itemHeight));
+    return atlasGlyphRect(m_texture->getContentSize(), glyph, m_startChar, c);
 }
 
 }  // namespace engine

@@ -17,6 +17,11 @@
 
 namespace engine {
 
+// The glyph box of character `c` in a strip of equal glyphs of `glyph` size starting at `first`,
+// left to right, then row after row (picture pixels, top left origin); empty when the strip has
+// no glyph for it. Shared by the atlas label node and the atlas label widget.
+Rect atlasGlyphRect(Size strip, Size glyph, char first, char c);
+
 class LabelAtlas : public Node {
 public:
     static LabelAtlas* create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,

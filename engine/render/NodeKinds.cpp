@@ -64,14 +64,4 @@ const NodeKind& classifyNode(const Node& node) {
     return kPlainNode;
 }
 
-Rect atlasGlyphRect(Size strip, Size glyph, char first, char c) {
-    if (glyph.width < 1 || glyph.height < 1) return Rect();
-    const int columns = static_cast<int>(strip.width / glyph.width);
-    const int rows = static_cast<int>(strip.height / glyph.height);
-    const int index = static_cast<unsigned char>(c) - static_cast<unsigned char>(first);
-    if (index < 0 || index >= columns * rows) return Rect();
-    return Rect(static_cast<float>(index % columns) * glyph.width, static_cast<float>(index / columns) * glyph.height,
-                glyph.width, glyph.height);
-}
-
 }  // namespace engine

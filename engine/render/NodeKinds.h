@@ -48,8 +48,4 @@ void drawLoadingBar(const Node& node, DrawContext& context);
 void drawUiLabelAtlas(const Node& node, DrawContext& context);
 void drawUiLabel(const Node& node, DrawContext& context);
 
-// The glyph box of character `c` in a strip of equal glyphs of `glyph` size starting at `first`,
-// left to right, then row after row; empty when the strip has no glyph for it.
-Rect atlasGlyphRect(Size strip, Size glyph, char first, char c);
-
 }  // namespace engine

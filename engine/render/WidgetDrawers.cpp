@@ -1,6 +1,7 @@
 // Drawers of the UI widgets, from their state: pictures are stretched over the widget's content
 // rectangle (a widget given no size shows its picture at the picture's size, placed by its anchor).
 
+#include "engine/nodes/LabelAtlas.h"
 #include "engine/render/NodeKinds.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
