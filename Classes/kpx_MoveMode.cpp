@@ -600,7 +600,10 @@ void kpx_MoveMode::StalemateMove() {
         engine::log("kpx_MoveMode: %d deals of the board's %zu movable pieces gave no move; the last deal stays",
                     kMaxDeals, shuffledObjs().size());
         m_deadBoard.clear();
-        for (int i = 0; i < m_rows * m_cols; ++i) m_deadBoard.emplace_back(objAt(i / m_cols, i % m_cols));
+        for (int i = 0; i < m_rows * m_cols; ++i) {
+            kpx_Obj* obj = objAt(i / m_cols, i % m_cols);
+            m_deadBoard.push_back({obj != nullptr, obj});
+        }
     }
     engine::WeakRef<kpx_MoveMode> self(this);
     for (kpx_Obj* obj : shuffledObjs()) {
@@ -618,7 +621,10 @@ void kpx_MoveMode::StalemateMoveEnd() { m_isStalemateMoving = false; }
 
 bool kpx_MoveMode::isDeadBoardKept() const {
     if (m_deadBoard.size() != static_cast<size_t>(m_rows * m_cols)) return false;
-    for (int i = 0; i < m_rows * m_cols; ++i)
-        if (m_deadBoard[i].get() != objAt(i / m_cols, i % m_cols)) return false;
+    for (int i = 0; i < m_rows * m_cols; ++i) {
+        const kpx_Obj* obj = objAt(i / m_cols, i % m_cols);
+        // A piece that has gone reads as null through its handle: it was there, so the cell changed.
+        if (m_deadBoard[i].filled ? !obj || m_deadBoard[i].obj.get() != obj : obj != nullptr) return false;
+    }
     return true;
 }

@@ -105,5 +105,9 @@ private:
     bool m_isTouching = false;
     std::vector<engine::WeakRef<kpx_Obj>> m_shuffleObjs;
     // The board as the last bounded deal left it, while no deal gives it a move.
-    std::vector<engine::WeakRef<kpx_Obj>> m_deadBoard;
+    struct DeadCell {
+        bool filled;
+        engine::WeakRef<kpx_Obj> obj;
+    };
+    std::vector<DeadCell> m_deadBoard;
 };

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"ClearerBesideAPieceThatCanHostASpecial", {"WWW", "WNA", "WWW"}, {}, {}, "1,1 1,2"},
         SearchCase{"TwoRowBlastsSideBySide", {"WWW", "ABW", "WWW"}, {"...", "--.", "..."}, {}, "1,0 1,1"},
         SearchCase{"ClearerBesideCratesOnly", {"WWW", "WNW", "WWW"}, {}, {}, ""},
-        SearchCase{"APieceThatWouldCompleteTheLineIsLocked", {"WAWW", "WCAA", "WWWW"}, {}, {"L...", "....", "...."}, ""},
+        SearchCase{"APieceThatWouldCompleteTheLineIsLocked", {"WAWW", "WCAA", "WWWW"}, {}, {".L..", "....", "...."}, ""},
         // The only move is a vertical pattern whose anchors stand in the last column.
         SearchCase{"OnlyAVerticalPatternInTheLastColumn", {"WWA", "WWA", "WAC", "WWW"}, {}, {}, ""}),
     [](const ::testing::TestParamInfo<SearchCase>& p) { return p.param.name; });
@@ -117,9 +117,10 @@ TEST_F(Stalemate, AFinishedGameCountsAsHavingAMoveAndACompletedOneStopsAReshuffl
     frames(2);
     ASSERT_TRUE(atlas->getLogic()->isStalemateMoving());
     kpx_UserData::sharedUserData()->setisGameCompleted(true);
-    frames(40);
-    EXPECT_FALSE(atlas->getLogic()->isStalemateMoving());
-    EXPECT_FALSE(anyMoveAction(atlas));
+    for (int frame = 0; frame < 120; ++frame) {  // checked again every half second, never shrunk
+        frames(1);
+        ASSERT_FALSE(anyMoveAction(atlas)) << frame;
+    }
     expectSettled(atlas);
 }
 

@@ -90,6 +90,16 @@ TEST_F(Swap, TheSwappedPieceHostsTheSpecialOfItsLine) {
     EXPECT_EQ(countSounds(sounds, "hecheng"), 1);
 }
 
+TEST_F(Swap, ALineOfMergingPiecesMadeBySwappingMergesOnTheSwappedPiece) {
+    kpxtest::MatchAtlas* atlas = build(level({"XXXX", "XXXX"}, {"PPCP", "CDEB"}));
+    frames(1);
+    drag(atlas, 0, 3, 0, 2);
+    ASSERT_TRUE(host->runUntil([&] { return countSounds(sounds, "elimate") > 0; }, 30));
+    ASSERT_NE(atlas->getObj(0, 2), nullptr);
+    EXPECT_EQ(atlas->getObj(0, 2)->getRecord().Key, "Q") << kinds(atlas);
+    EXPECT_EQ(marks(atlas), rows("##../....")) << kinds(atlas);
+}
+
 TEST_F(Swap, TwoSpecialsCombineAfterTheSwapEvenWithoutALineAndCostAMove) {
     kpxtest::MatchAtlas* atlas =
         build(level({"XXX", "XXX", "XXX"}, {"ABC", "CAB", "BCA"}), {"...", "-|.", "..."});
