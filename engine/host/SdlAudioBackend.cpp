@@ -17,11 +17,11 @@ constexpr size_t kChunkFrames = 256;
 
 // The file's samples as SDL's WAV reader gives them; false for a missing, unreadable or empty file
 // (SDL_GetError() says why).
-bool readWav(const std::string& fullPath, SDL_AudioSpec& spec, std::vector<Uint8>& raw) {
+bool readWav(const std::string& fullPath, SDL_AudioSpec& wavFormat, std::vector<Uint8>& raw) {
     SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    if (!file || !SDL_LoadWAV_RW(file, 1, &spec, &data, &bytes)) return false;
+    if (!file || !SDL_LoadWAV_RW(file, 1, &wavFormat, &data, &bytes)) return false;
     raw.assign(data, data + bytes);
     SDL_FreeWAV(data);
     if (raw.empty()) SDL_SetError("no samples");
@@ -183,14 +183,14 @@ const SdlAudioBackend::Clip* SdlAudioBackend::clipFor(const std::string& path) {
 }
 
 std::unique_ptr<SdlAudioBackend::Clip> SdlAudioBackend::load(const std::string& path) const {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     std::vector<Uint8> raw;
-    if (!readWav(FileUtils::instance().fullPathForFilename(path), spec, raw)) {
+    if (!readWav(FileUtils::instance().fullPathForFilename(path), wavFormat, raw)) {
         log("SdlAudioBackend: cannot load \"%s\" (%s); it plays nothing", path.c_str(), SDL_GetError());
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS,
                           static_cast<Uint8>(m_channels), m_frequency) < 0) {
         log("SdlAudioBackend: cannot convert \"%s\" (%s); it plays nothing", path.c_str(), SDL_GetError());
         return nullptr;
