@@ -4,7 +4,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
-#include "engine/services/FileUtils.h"
+#include "engine/host/HostSettings.h"
 #include "engine/services/SettingsStore.h"
 
 namespace engine {
@@ -15,15 +15,7 @@ HeadlessHost::HeadlessHost(const HeadlessOptions& options) : m_options(options) 
     Director& director = Director::instance();
     director.setAnimationInterval(options.step);
     director.setFrameSize(options.frameSize);
-    if (!options.dataDir.empty()) {
-        SettingsStore::instance().open(options.dataDir);
-        FileUtils::instance().setWritablePath(options.dataDir);
-        m_openedStore = true;
-    }
-    director.addEndOfFrameHook([] {
-        SettingsStore& store = SettingsStore::instance();
-        if (store.isOpen() && store.isDirty()) store.flush();
-    });
+    m_openedStore = attachSettingsStore(options.dataDir);
 }
 
 HeadlessHost::~HeadlessHost() {

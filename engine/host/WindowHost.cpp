@@ -13,6 +13,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
+#include "engine/host/HostSettings.h"
 #include "engine/core/Log.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/services/Audio.h"
@@ -62,15 +63,7 @@ WindowHost::WindowHost(const WindowOptions& options) : m_options(options) {
     HeadlessHost::seed(options.seed);
     Director& director = Director::instance();
     director.setFrameSize(options.frameSize);
-    if (!options.dataDir.empty()) {
-        SettingsStore::instance().open(options.dataDir);
-        FileUtils::instance().setWritablePath(options.dataDir);
-        m_openedStore = true;
-    }
-    director.addEndOfFrameHook([] {
-        SettingsStore& store = SettingsStore::instance();
-        if (store.isOpen() && store.isDirty()) store.flush();
-    });
+    m_openedStore = attachSettingsStore(options.dataDir);
     m_capture = std::make_unique<FrameCapture>();
     if (options.audio && m_audio.open()) {
         Audio::instance().setBackend(&m_audio);
