@@ -17,7 +17,6 @@
 #include "engine/core/Log.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/services/Audio.h"
-#include "engine/services/FileUtils.h"
 #include "engine/services/SettingsStore.h"
 
 namespace engine {
