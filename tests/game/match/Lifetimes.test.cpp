@@ -34,16 +34,16 @@ TEST_P(TakenAway, AFlightsTargetDuringTheFlightOrItsArrival) {
     kpx_Obj* near = atlas->getObj(0, 1);
     atlas->getLogic()->removeHomochromy(near, atlas->getObj(0, 0));
     frames(GetParam());
-    if (atlas->getObj(0, 4) != far) GTEST_SKIP() << "already gone";
+    ASSERT_EQ(atlas->getObj(0, 4), far);
     EXPECT_FALSE(takeAway(atlas, far, 100));
     EXPECT_NE(std::find(atlas->reported.begin(), atlas->reported.end(), near), atlas->reported.end());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFrame, TakenAway, ::testing::Range(0, 90));
+INSTANTIATE_TEST_SUITE_P(EveryFrame, TakenAway, ::testing::Range(0, 88));  // until its "RemoveEnd"
 
 class TakenFromTheWave : public TakenAway {};
 
-// Two clearers: the wave reaches the last cell 0.68 s after the combination (frame 41).
+// Two clearers: the wave reaches the last of the eight cells 0.34 s after the combination.
 TEST_P(TakenFromTheWave, APieceTheWaveWillReach) {
     kpxtest::MatchAtlas* atlas = build(level({"XXXX", "XXXX"}, {"NNAB", "CDEF"}));
     kpx_Obj* last = atlas->getObj(1, 3);
@@ -51,13 +51,13 @@ TEST_P(TakenFromTheWave, APieceTheWaveWillReach) {
     for (int i = 0; i < 7; ++i) others.push_back(atlas->getObj(i / 4, i % 4));  // both clearers too
     atlas->getLogic()->removeALL(atlas->getObj(0, 1), atlas->getObj(0, 0));
     frames(GetParam());
-    if (atlas->getObj(1, 3) != last || last->getRemoveStarts() > 0) GTEST_SKIP() << "already removed";
+    ASSERT_EQ(last->getRemoveStarts(), 0);
     EXPECT_FALSE(takeAway(atlas, last, 60));
     for (const kpx_Obj* obj : others)
         EXPECT_NE(std::find(atlas->reported.begin(), atlas->reported.end(), obj), atlas->reported.end());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFrame, TakenFromTheWave, ::testing::Range(0, 45));
+INSTANTIATE_TEST_SUITE_P(EveryFrame, TakenFromTheWave, ::testing::Range(0, 21));
 
 class TakenBeforeTheCombination : public kpxtest::MatchTest,
                                   public ::testing::WithParamInterface<std::tuple<int, bool>> {};
