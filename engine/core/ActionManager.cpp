@@ -36,31 +36,42 @@ void ActionManager::detach(Element& element, size_t index) {
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
-    if (Element* element = find(action->getOriginalTarget())) {
-        for (size_t i = 0; i < element->actions.size(); ++i)
-            if (element->actions[i] == action) {
-                detach(*element, i);
-                break;
-            }
-    }
-    if (!m_walking) purge();
+    Element* element = find(action->getOriginalTarget());
+    if (!element) return;
+    for (size_t i = 0; i < element->actions.size(); ++i)
+        if (element->actions[i] == action) {
+            detach(*element, i);
+            break;
+        }
+    compact(element);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    if (Element* element = find(target))
-        for (size_t i = 0; i < element->actions.size(); ++i) detach(*element, i);
-    if (!m_walking) purge();
+    Element* element = find(target);
+    if (!element) return;  // the common case when a node is destroyed: nothing to walk
+    for (size_t i = 0; i < element->actions.size(); ++i) detach(*element, i);
+    compact(element);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    if (Element* element = find(target)) {
-        for (size_t i = 0; i < element->actions.size(); ++i)
-            if (element->actions[i] && element->actions[i]->getTag() == tag) {
-                detach(*element, i);
-                break;
-            }
-    }
-    if (!m_walking) purge();
+    Element* element = find(target);
+    if (!element) return;
+    for (size_t i = 0; i < element->actions.size(); ++i)
+        if (element->actions[i] && element->actions[i]->getTag() == tag) {
+            detach(*element, i);
+            break;
+        }
+    compact(element);
+}
+
+void ActionManager::compact(Element* element) {
+    if (m_walking) return;  // the walk purges everything once it is over
+    auto& actions = element->actions;
+    actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
+    if (!actions.empty()) return;
+    m_elements.erase(std::find(m_elements.begin(), m_elements.end(), element));
+    m_byTarget.erase(element->target);
+    delete element;
 }
 
 void ActionManager::removeAll() {

@@ -46,6 +46,8 @@ private:
     };
     Element* find(Node* target) const;
     void detach(Element& element, size_t index);
+    // Drops the removed actions of one element, and the element once it is empty.
+    void compact(Element* element);
     void purge();
 
     std::vector<Element*> m_elements;  // in order of first action, for a deterministic walk

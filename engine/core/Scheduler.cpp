@@ -34,12 +34,13 @@ void Scheduler::insertUpdate(UpdateEntry entry) {
 }
 
 void Scheduler::unscheduleUpdate(Ref* target) {
-    auto drop = [target](UpdateEntry& e) {
-        if (e.target == target) e.removed = true;
+    bool dropped = false;
+    auto drop = [target, &dropped](UpdateEntry& e) {
+        if (e.target == target) e.removed = dropped = true;
     };
     forEachOf(m_updates, drop);
     forEachOf(m_pendingUpdates, drop);
-    if (!m_ticking) purge();
+    if (dropped && !m_ticking) purge();
 }
 
 bool Scheduler::hasUpdate(Ref* target) const {
@@ -81,12 +82,13 @@ void Scheduler::unschedule(Ref* target, const std::string& key) {
 
 void Scheduler::unscheduleAllForTarget(Ref* target) {
     unscheduleUpdate(target);
-    auto drop = [target](Timer& t) {
-        if (t.target == target) t.removed = true;
+    bool dropped = false;
+    auto drop = [target, &dropped](Timer& t) {
+        if (t.target == target) t.removed = dropped = true;
     };
     forEachOf(m_timers, drop);
     forEachOf(m_pendingTimers, drop);
-    if (!m_ticking) purge();
+    if (dropped && !m_ticking) purge();  // a node with nothing scheduled costs one scan
 }
 
 void Scheduler::unscheduleAll() {
