@@ -364,14 +364,7 @@ void kpx_MoveMode::CheckAndRemoveChain() {
             DisposeFunction(obj, line);
             break;  // later lines wait for the next scan
         }
-        ObjList removal = line;
-        for (kpx_Obj* piece : line) {
-            ObjList shape;
-            kpx_Obj* cross = nullptr;
-            getColAndRowChain(piece, shape, cross);
-            if (shape.size() > removal.size()) removal = shape;
-        }
-        scoreLine(removal, hRun, vRun);
+        scoreLine(largestShapeThrough(line), hRun, vRun);
     }
 
     if (!m_isTouching) {
@@ -434,14 +427,19 @@ void kpx_MoveMode::CreateSkill(ObjList& chain, ObjList& hRun, ObjList& vRun) {
     if (down.size() >= 4) CheckObj(host, down.size() == 4 ? SKILL_H : SKILL_COLOR);
 }
 
-void kpx_MoveMode::DisposeFunction(kpx_Obj* origin, ObjList& chain) {
-    ObjList best = chain;
-    for (kpx_Obj* piece : chain) {
+kpx_RemoveLogic::ObjList kpx_MoveMode::largestShapeThrough(const ObjList& line) {
+    ObjList best = line;
+    for (kpx_Obj* piece : line) {
         ObjList shape;
         kpx_Obj* cross = nullptr;
         getColAndRowChain(piece, shape, cross);
         if (shape.size() > best.size()) best = shape;
     }
+    return best;
+}
+
+void kpx_MoveMode::DisposeFunction(kpx_Obj* origin, ObjList& chain) {
+    ObjList best = largestShapeThrough(chain);
     if (origin->getRecord().RemoveMode != "2") return;
     if (std::any_of(best.begin(), best.end(), [](const kpx_Obj* p) { return p->getRecord().CompoundKey == "B"; })) {
         int n = 1;

@@ -94,6 +94,8 @@ private:
     bool isCellRemoving() const;
     void driveTutorial();
     void scoreLine(const ObjList& removal, const ObjList& hRun, const ObjList& vRun);
+    // The line itself, or the larger L/T shape through one of its pieces.
+    ObjList largestShapeThrough(const ObjList& line);
     // Movable pieces that match take part in a reshuffle.
     bool isShuffled(const kpx_Obj* obj) const;
     ObjList shuffledObjs() const;
