@@ -1,0 +1,138 @@
+#pragma once
+// The HUD of one level attempt and its level end. It shows the level number, the score with its
+// three-star bar, the moves or seconds left and the goals with their remaining counts; it is told
+// by the board (through the game scene) of every move, removed piece and removed tile; it counts
+// goals, adds score, runs the clock of time levels and every 0.3 s decides whether the level is
+// won or lost. On a win it runs the bonus phase (leftover moves or seconds become line blasts),
+// detonates every special left, stores the result and opens the next screen; on a loss it stores
+// the result and opens the continue offer, the rating layer or the lose screen. A continue grants
+// three moves or five seconds.
+//
+// Ownership: the top panel's touch group, the goal box, the goal icons, flights and labels are
+// children (the icon vectors do not own them). The board and the game scene are not owned; the
+// scene is the HUD's parent, the board its sibling. Delayed call-backs (flights, bonus steps)
+// run as actions or schedules of this layer or of their own node and so end with it.
+//
+// Index: creation; reports; scoring; level end; continue; building steps.
+
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Scene.h"
+#include "engine/nodes/Sprite.h"
+
+class kpx_Atlas;
+class kpx_Grid;
+class kpx_Obj;
+class kpx_Scene;
+
+class kpx_GameLayer : public engine::Layer {
+public:
+    static constexpr int kTargetPanelTag = 888;
+    static constexpr int kFlightZOrder = 3000;
+    static constexpr int kGoalFlightTag = 732;
+
+    // Reset by every move of a moves level and every tick of a time level; the board's
+    // downMusci() advances it 1, 2, 3, 1, ...
+    static int downMusic;
+
+    // ---- creation ----
+    static kpx_GameLayer* create(int level);
+    using engine::Layer::init;
+    virtual bool init(int level);  // always true
+    // Builds the goal display and starts the state check (every 0.3 s).
+    void SetMapLayer(kpx_Atlas* board);
+    void SetGameScene(kpx_Scene* scene) { m_gameScene = scene; }
+    kpx_Scene* getGameScene() const { return m_gameScene; }
+    kpx_Atlas* getMapLayer() const { return m_board; }
+    // The opening goal panel; calls the scene's gameStart() when it has left.
+    void showTarget();
+    void onExit() override;
+
+    // ---- reports (from the board, through the scene) ----
+    void GameMove();
+    void RemoveObj(kpx_Obj* obj);
+    void RemoveGrid(kpx_Grid* grid);
+    void addTime();
+    void addTimeAnim(engine::Vec2 position);
+    void update(float dt) override;
+
+    // ---- scoring ----
+    void showScore(kpx_Obj* obj);
+    void showScore(int points, kpx_Obj* at);
+    static int getDownMusicId() { return downMusic; }
+    float getTopHeight() const { return m_topHeight; }
+
+    int getLevel() const { return m_level; }
+    int getScore() const { return m_score; }
+    int getStars() const { return m_stars; }
+    int getLimitKind() const { return m_limitKind; }
+    int getGoalKind() const { return m_goalKind; }
+    int getMovesLeft() const { return m_movesLeft; }
+    int getTimeLeft() const { return m_timeLeft; }
+    bool isClockStarted() const { return m_clockStarted; }
+    bool isOutOfLimit() const { return m_outOfLimit; }
+    const std::vector<kpx_Obj*>& getObjGoalIcons() const { return m_objGoalIcons; }
+    const std::vector<kpx_Grid*>& getGridGoalIcons() const { return m_gridGoalIcons; }
+
+    // ---- level end ----
+    void CheckGameState(float dt);
+    // The board is busy: something moves or is being removed.
+    bool isMove() const;
+    bool goalsMet() const;
+    void Completed();
+    void targetComplete();
+    void ShowShock();
+    void GameOverAddSkill(engine::Vec2 from, int count, int kind);
+    void GameOverAddSkillMoveEnd(engine::Node* sprite, kpx_Obj* obj);
+    kpx_Obj* createShock();
+    void caiqiuremove(kpx_Obj* obj);
+    void RemoveExistingSkill();
+    void AutoRemoveExistingSkill(float dt);
+    void upConditionNum(engine::Node* sprite, int index);
+    void musicShock();
+    void GameWin();
+    void GameLose();
+    // The rating layer closed after a win: the win event and the win screen.
+    void toWinlayer();
+
+    // ---- continue ----
+    void GameResurrection(engine::Node* sender = nullptr);
+    void addmoves(int n);
+    void addTime1(int n);
+    // Lets an open continue offer refresh its coin display.
+    void refreshGold();
+
+protected:
+    kpx_GameLayer() = default;
+
+    // ---- building steps ----
+    void InitTOP();
+    void InitTarget();
+    void upTime(float dt);
+
+    int m_level = 0;
+    kpx_Atlas* m_board = nullptr;
+    kpx_Scene* m_gameScene = nullptr;
+    int m_limitKind = 1;
+    int m_limitCount = 0;
+    int m_goalKind = 1;
+    int m_targetScore = 0;
+    int m_movesLeft = 0;
+    int m_timeLeft = 0;
+    bool m_clockStarted = false;
+    bool m_outOfLimit = false;
+    int m_score = 0;
+    int m_stars = 0;
+    float m_topHeight = 0;
+    engine::Sprite* m_goalBox = nullptr;            // child
+    std::vector<kpx_Obj*> m_objGoalIcons;           // children of m_goalBox
+    std::vector<kpx_Grid*> m_gridGoalIcons;         // children of m_goalBox
+    engine::Sprite* m_targetPanel = nullptr;        // child while shown (tag 888)
+
+    bool m_loseWait = false;
+    int m_bonusFlights = 0;
+    int m_bonusKind = 0;
+    int m_bonusCount = 0;
+    std::vector<kpx_Obj*> m_bonusCandidates;
+};
