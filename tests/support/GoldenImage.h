@@ -9,6 +9,8 @@
 // the frame) are written to golden-failures/ under the working directory (CTest's: the build's
 // tests/ folder) and the failure message names them.
 // With KPX_UPDATE_GOLDENS=1 in the environment the frame becomes the reference instead.
+// `shrink` > 1 compares (and stores) the frame reduced by that factor, each pixel the average of a
+// shrink x shrink block, so that a whole game screen makes a small reference.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@ namespace kpxtest {
 struct GoldenTolerance {
     int channel = 8;
     int pixels = 0;
+    int shrink = 1;
 };
 
 ::testing::AssertionResult matchesGolden(const engine::CairoRenderer& frame, const std::string& name,
