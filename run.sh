@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The main job: builds if needed, then runs the game headless and prints what happened.
-# Until the game plays, this runs the engine demo scene (sprites with actions, an armature with
-# frame events, a setting that survives a restart) and writes pictures of the shipped levels'
-# boards. Installs missing Debian packages as root.
+# The main job: builds if needed, then lets the bot play level 1 headless and prints how the run
+# went (the engine demo scene runs first: sprites with actions, an armature with frame events, a
+# setting that survives a restart). A picture is written after each of the bot's moves, and one
+# of the final screen. Installs missing Debian packages as root.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -16,7 +16,7 @@ out/default/tools/kpx demo --data "$data_dir"
 
 shots="out/run-shots"
 rm -rf "$shots"
-for level in 1 2 3 4 5 6 7; do
-  out/default/tools/kpx shot --level "$level" --frames 60 --out "$shots/level-$level" --data "$data_dir" 2> /dev/null
-done
-echo "screenshots: $shots"
+status=0
+out/default/tools/kpx autoplay --level 1 --shots "$shots" 2> out/run-autoplay.log || status=$?
+echo "screenshots: $shots/level-1-seed-1 (game log: out/run-autoplay.log)"
+exit "$status"

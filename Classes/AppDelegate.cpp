@@ -6,16 +6,17 @@
 #include "kpx_LevelData.h"
 #include "kpx_MyArmaturePool.h"
 #include "kpx_ObjData.h"
+#include "kpx_Reborn.h"
 #include "kpx_SoundController.h"
 #include "kpx_StringUtil.h"
 #include "kpx_SubjoinData.h"
 #include "kpx_TutorialManager.h"
 #include "kpx_UINameUtil.h"
 #include "kpx_UserData.h"
+#include "kpx_Welcome.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
-#include "engine/core/Scene.h"
 #include "engine/services/Audio.h"
 #include "engine/services/MobClickCpp.h"
 #include "engine/services/SettingsStore.h"
@@ -31,6 +32,13 @@ void installAnalyticsLoop() {
     static AnalyticsLoop* loop = new AnalyticsLoop();  // one for the process
     engine::Director::instance().getScheduler().scheduleUpdate(loop, 0, false,
                                                                [](float dt) { loop->mainloop(dt); });
+}
+
+// The screens that the Java side's callbacks reach.
+void connectScreensToBridge() {
+    OpJniScreens screens;
+    screens.rebornVideoWatched = kpx_Reborn::videoWatched;
+    OpJni::setScreens(screens);
 }
 
 // Screens as tall as 16:9 portrait or taller show the full 720-point width; wider ones the full
@@ -57,9 +65,6 @@ void writeFirstRunDefaults() {
     store.setIntegerForKey("HAVE_RATE_LEVEL", 6);
 }
 
-// The first scene until the welcome screen exists.
-engine::Scene* firstScene() { return engine::Scene::create(); }
-
 }  // namespace
 
 AppDelegate::~AppDelegate() {
@@ -79,6 +84,7 @@ AppDelegate::~AppDelegate() {
 
 bool AppDelegate::applicationDidFinishLaunching() {
     installAnalyticsLoop();
+    connectScreensToBridge();
     umeng::MobClickCpp::doNotCallItFromYourCode(KPX_ANALYTICS_APP_KEY, "google");
     OpJni::callBegin();
 
@@ -90,7 +96,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     writeFirstRunDefaults();
     OpJni::toaWakenCoin();
     kpx_SoundController::shareSoundController()->InitSoundData("kpx_Doc_JSON/voice.json");
-    director.runWithScene(firstScene());
+    director.runWithScene(kpx_Welcome::scene(1));
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/services/FileUtils.h"
 #include "kpx_ActionData.h"
 #include "kpx_ConfigData.h"
+#include "kpx_GameLayer.h"
 #include "kpx_Grid.h"
 #include "kpx_GridData.h"
 #include "kpx_LevelData.h"
@@ -20,14 +21,13 @@
 #include "kpx_Obj.h"
 #include "kpx_ObjData.h"
 #include "kpx_Random.h"
+#include "kpx_Scene.h"
 #include "kpx_Skill.h"
 #include "kpx_Subjoin.h"
 #include "kpx_SubjoinData.h"
 #include "kpx_TutorialManager.h"
 #include "kpx_UserData.h"
 #include "kpx_flopLogic.h"
-
-int kpx_Atlas::s_downMusic = 1;
 
 namespace {
 
@@ -546,6 +546,32 @@ void kpx_Atlas::showRemove(kpx_Obj* obj) {
     if (!animation->isPlaying()) pool->pushRemoveedChange(armature);
 }
 
-void kpx_Atlas::downMusci() { s_downMusic = s_downMusic % 3 + 1; }
+// ---- reports --------------------------------------------------------------------------------
 
-int kpx_Atlas::getDownMusicId() const { return s_downMusic; }
+void kpx_Atlas::GameMove() {
+    if (m_gameScene) m_gameScene->GameMove();
+}
+
+void kpx_Atlas::RemoveObj(kpx_Obj* obj) {
+    if (m_gameScene) m_gameScene->RemoveObj(obj);
+}
+
+void kpx_Atlas::RemoveGrid(kpx_Grid* grid) {
+    if (m_gameScene) m_gameScene->RemoveGrid(grid);
+}
+
+void kpx_Atlas::addTime() {
+    if (m_gameScene) m_gameScene->addTime();
+}
+
+void kpx_Atlas::addTimeAnim(engine::Vec2 position) {
+    if (m_gameScene) m_gameScene->addTimeAnim(position);
+}
+
+void kpx_Atlas::toRemoveExistingSkill() {
+    if (kpx_GameLayer* hud = m_gameScene ? m_gameScene->getHUD() : nullptr) hud->RemoveExistingSkill();
+}
+
+void kpx_Atlas::downMusci() { kpx_GameLayer::downMusic = kpx_GameLayer::downMusic % 3 + 1; }
+
+int kpx_Atlas::getDownMusicId() const { return kpx_GameLayer::downMusic; }

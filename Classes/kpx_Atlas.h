@@ -103,13 +103,15 @@ public:
     void showRemove(kpx_Obj* obj);
 
     // ---- reports ----
-    virtual void GameMove() {}
-    virtual void RemoveObj(kpx_Obj* obj) { (void)obj; }
-    virtual void RemoveGrid(kpx_Grid* grid) { (void)grid; }
-    virtual void addTime() {}
-    virtual void addTimeAnim(engine::Vec2 position) { (void)position; }
-    virtual void toRemoveExistingSkill() {}
-    // The drop-sound counter: 1, 2, 3, then 1 again.
+    // Forwarded to the game scene (and on to its HUD); without a game scene they do nothing.
+    virtual void GameMove();
+    virtual void RemoveObj(kpx_Obj* obj);
+    virtual void RemoveGrid(kpx_Grid* grid);
+    virtual void addTime();
+    virtual void addTimeAnim(engine::Vec2 position);
+    // Asks the HUD to set off the specials left on the board.
+    virtual void toRemoveExistingSkill();
+    // The HUD's drop-sound counter (kpx_GameLayer::downMusic): 1, 2, 3, then 1 again.
     void downMusci();
     int getDownMusicId() const;
 
@@ -165,6 +167,4 @@ protected:
     kpx_flopLogic* m_flop = nullptr;             // child
     kpx_Skill* m_selectedSkill = nullptr;
     engine::Sprite* m_dragSprite = nullptr;
-
-    static int s_downMusic;
 };

@@ -23,9 +23,11 @@ public:
 
     static int gold[4];      // booster prices, by booster kind - 1
     static int propGold[3];  // not read
-    // Where the loading layer goes next: a new game (true) or the level map (false).
+    // Routing of the loading layer, written by the screens that create it, just before:
+    // where it goes when it ends: a new game (true) or the level map (false).
     static bool isShowGameOrLevel;
-    // Whether the level map opens the gift box.
+    // The level map opens the gift box 0.2 s after it is built; for levels 1 to 5 the loading
+    // layer goes to the game instead of the map.
     static bool isShowGiftLayer;
     // A gift from the gift box waits for the next board.
     static bool GameCanGift;

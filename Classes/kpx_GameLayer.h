@@ -11,15 +11,26 @@
 // Ownership: the top panel's touch group, the goal box, the goal icons, flights and labels are
 // children (the icon vectors do not own them). The board and the game scene are not owned; the
 // scene is the HUD's parent, the board its sibling. Delayed call-backs (flights, bonus steps)
-// run as actions or schedules of this layer or of their own node and so end with it.
+// run as actions or schedules of this layer or of their own node and so end with it; they hold
+// weak handles to this layer and to the pieces and icons they reach, and skip what has gone.
+// The screens of the level end (win, lose, continue offer, rating layer) are children of the
+// game scene layer with their tags and z-orders (kpx_Scene constants).
 //
 // Index: creation; reports; scoring; level end; continue; building steps.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/nodes/Sprite.h"
+
+namespace engine::ui {
+class LabelAtlas;
+class LoadingBar;
+class Widget;
+}  // namespace engine::ui
 
 class kpx_Atlas;
 class kpx_Grid;
@@ -31,6 +42,15 @@ public:
     static constexpr int kTargetPanelTag = 888;
     static constexpr int kFlightZOrder = 3000;
     static constexpr int kGoalFlightTag = 732;
+    static constexpr int kTileFlightZOrder = 20000;
+    static constexpr int kCompleteZOrder = 100002;
+    static constexpr int kBonusPoints = 300;  // each piece the bonus phase converts
+
+    // Where a loss goes when no continue was used yet in this attempt.
+    enum class LoseScreen { Reborn, RateContinue };
+    // `percent` is the attempt's draw in 0..99; the rating layer is offered only to players who
+    // have not rated yet, past level 3: always without a reward video, one time in ten with one.
+    static LoseScreen loseScreenFor(bool videoReady, bool haveRated, int level, int percent);
 
     // Reset by every move of a moves level and every tick of a time level; the board's
     // downMusci() advances it 1, 2, 3, 1, ...
@@ -74,6 +94,11 @@ public:
     bool isOutOfLimit() const { return m_outOfLimit; }
     const std::vector<kpx_Obj*>& getObjGoalIcons() const { return m_objGoalIcons; }
     const std::vector<kpx_Grid*>& getGridGoalIcons() const { return m_gridGoalIcons; }
+    // The moves or seconds counter as it shows now ("" without the layout).
+    std::string getCounterText() const;
+    // Pieces the running (or last) bonus phase converts, and its flights not yet landed.
+    int getBonusCount() const { return m_bonusCount; }
+    int getBonusFlights() const { return m_bonusFlights; }
 
     // ---- level end ----
     void CheckGameState(float dt);
@@ -134,5 +159,48 @@ protected:
     int m_bonusFlights = 0;
     int m_bonusKind = 0;
     int m_bonusCount = 0;
-    std::vector<kpx_Obj*> m_bonusCandidates;
+    std::vector<engine::WeakRef<kpx_Obj>> m_bonusCandidates;  // may leave the board meanwhile
+
+private:
+    template <class Icon>
+    Icon* addGoalIcon(Icon* icon, int count, engine::Vec2 labelAt, engine::Vec2 tickAt);
+    void placeGoalIcons();
+    void setTutorialTargetArea(engine::Node* firstIcon, engine::Size designSize);
+    // A point of `node`'s parent in this layer's space.
+    engine::Vec2 hudPosition(const engine::Node* node) const;
+    engine::Vec2 hudPositionOfWidget(const char* name) const;
+    void showTargetContent(engine::Node* content);
+    void onTargetPanelGone();
+
+    template <class Icon, class Piece>
+    void flyToIcons(const std::vector<Icon*>& icons, Piece* removed, const std::string& key);
+    engine::Node* createFlight(kpx_Obj* obj) const;
+    engine::Node* createFlight(kpx_Grid* grid) const;
+    float flightStagger(const kpx_Obj* obj, bool iconToTheRight) const;
+    float flightStagger(const kpx_Grid* grid, bool iconToTheRight) const;
+    template <class Icon>
+    void iconReached(Icon* icon);
+    void addScore(int points, kpx_Obj* at, bool fixedPoints);
+    double progressPercent() const;
+    void updateStars(double percent, bool fixedPoints);
+
+    void showCounter(int value);
+    void refreshCounter();
+    void pulseCounter(float seconds);
+    void scheduleStateCheck(float interval);
+    void resumeAfterContinue();
+    bool anySpecialLeft() const;
+    void setOffSpecial(kpx_Obj* obj);
+    void addScreen(engine::Node* screen, int tag, int zOrder);
+    void onPauseButton();
+
+    engine::ui::Widget* m_panel = nullptr;             // "Panel_game_UI", in the touch group
+    engine::ui::LabelAtlas* m_levelLabel = nullptr;    // "AtlasLabel_gameLevel"
+    engine::ui::LabelAtlas* m_scoreLabel = nullptr;    // "AtlasLabel_score"
+    engine::ui::LabelAtlas* m_counterLabel = nullptr;  // "AtlasLabel_move"
+    engine::ui::LabelAtlas* m_scoreGoalLabel = nullptr;  // "AtlasLabel_28"
+    engine::ui::LoadingBar* m_starBar = nullptr;       // "ProgressBar_Fraction_1"
+    engine::ui::Widget* m_starIcons[3] = {};           // "game_1star" .. "game_3star"
+    engine::ui::Widget* m_starMarks[3] = {};           // "game_1star_2" .. "game_3star_2"
+    engine::Vec2 m_counterPos;  // "AtlasLabel_move" in this layer's space
 };

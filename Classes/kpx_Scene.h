@@ -57,6 +57,11 @@ public:
     void onPause();
     // Undoes PauseGame (pause screen's resume, booster dialog closing).
     void resumeGame();
+    // The common part of a pause and of the level end: this layer, the HUD and the play-mode
+    // engine stop, and every tile and overlay goes to the animation pool's lists.
+    void suspendPlay();
+    // Undoes suspendPlay (the music is left as it is).
+    void resumePlay();
 
     // ---- reports from the board, forwarded to the HUD ----
     void GameMove();
@@ -72,6 +77,8 @@ public:
     bool ccTouchBegan(engine::Touch* touch) override;
     void ccTouchMoved(engine::Touch* touch) override;
     void ccTouchEnded(engine::Touch* touch) override;
+    // The board knows no cancelled touch: it hears a lifted finger.
+    void ccTouchCancelled(engine::Touch* touch) override;
     void keyBackClicked() override;
 
 protected:

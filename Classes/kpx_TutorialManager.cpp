@@ -1,6 +1,8 @@
 #include "kpx_TutorialManager.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include <rapidjson/document.h>
 
@@ -39,4 +41,40 @@ void kpx_TutorialManager::Init() {
 
 bool kpx_TutorialManager::isHasToutorial(int level) const {
     return std::find(m_tutorialLevels.begin(), m_tutorialLevels.end(), level) != m_tutorialLevels.end();
+}
+
+namespace {
+// The parsed object of `file`, or false (and a log line) when it is missing or not an object.
+bool parseObject(const char* file, rapidjson::Document& doc) {
+    engine::FileUtils& files = engine::FileUtils::instance();
+    const std::string text = files.getStringFromFile(files.fullPathForFilename(file));
+    doc.Parse(text.c_str(), text.size());
+    if (!doc.HasParseError() && doc.IsObject()) return true;
+    engine::log("kpx_TutorialManager: %s is not a tutorial file", file);
+    return false;
+}
+}  // namespace
+
+void kpx_TutorialManager::InitTutorialData(int level) {
+    if (!isHasToutorial(level)) {
+        setIsTutorial(false);
+        m_pauseAllowed = true;
+        return;
+    }
+    char name[64];
+    std::snprintf(name, sizeof name, "kpx_Doc_JSON/tutorial_%04d.json", level);
+    if (!parseObject(name, m_levelDoc)) {
+        setIsTutorial(false);
+        m_pauseAllowed = true;
+        return;
+    }
+    m_pauseAllowed = false;
+    setIsTutorial(true);
+    setTutorialLevel(level);
+}
+
+void kpx_TutorialManager::startTutorial() {
+    m_stepIndex = 0;
+    setIsContinueTutorial(false);
+    if (getIsTutorial()) doTutorial();
 }

@@ -5,12 +5,17 @@
 
 namespace kpx {
 
-bool Options::parse(const std::vector<std::string>& args, const std::vector<std::string>& known, std::string& error) {
+bool Options::parse(const std::vector<std::string>& args, const std::vector<std::string>& known, std::string& error,
+                    const std::string& positional) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg.rfind("--", 0) != 0) {
-            error = "unexpected argument '" + arg + "'";
-            return false;
+            if (positional.empty() || has(positional)) {
+                error = "unexpected argument '" + arg + "'";
+                return false;
+            }
+            m_values[positional] = arg;
+            continue;
         }
         std::string name = arg.substr(2);
         if (std::find(known.begin(), known.end(), name) == known.end()) {

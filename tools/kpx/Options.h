@@ -1,5 +1,6 @@
 #pragma once
-// Command-line options of the kpx command: "--name value" pairs and "--flag" switches after the verb.
+// Command-line options of the kpx command: "--name value" pairs and "--flag" switches after the verb,
+// and for verbs that take one, a single argument without "--" (read under the verb's name for it).
 
 #include <map>
 #include <string>
@@ -9,8 +10,10 @@ namespace kpx {
 
 class Options {
 public:
-    // Parses argv after the verb; false (with `error` set) on a malformed or unknown option.
-    bool parse(const std::vector<std::string>& args, const std::vector<std::string>& known, std::string& error);
+    // Parses argv after the verb; false (with `error` set) on a malformed or unknown option. A bare
+    // argument is stored under `positional` when that is not empty (one at most), else refused.
+    bool parse(const std::vector<std::string>& args, const std::vector<std::string>& known, std::string& error,
+               const std::string& positional = "");
     bool has(const std::string& name) const { return m_values.count(name) > 0; }
     std::string get(const std::string& name, const std::string& fallback = "") const;
     long getLong(const std::string& name, long fallback) const;

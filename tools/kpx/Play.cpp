@@ -1,11 +1,12 @@
-// kpx play: the level in a window, played with the mouse (Escape leaves).
+// kpx play: the level in a window, played with the mouse (Escape is the back key; closing the
+// window leaves).
 #include <cstdio>
+#include <memory>
 #include <string>
 
-#include "LevelScene.h"
 #include "Startup.h"
 #include "Verbs.h"
-#include "engine/core/Director.h"
+#include "bot/Launch.h"
 #include "engine/host/WindowHost.h"
 #include "engine/services/SettingsStore.h"
 
@@ -43,12 +44,13 @@ int runPlay(const Options& options) {
     windowOptions.dataDir = options.get("data", engine::SettingsStore::defaultDirectory());
     windowOptions.title = "kpx - level " + std::to_string(level);
 
+    std::unique_ptr<AppDelegate> app;  // goes after the host, which lets the scene go first
     engine::WindowHost host(windowOptions);
     if (!host.isOpen()) {
         std::fprintf(stderr, "kpx play: %s\n", host.error().c_str());
         return 1;
     }
-    engine::Director::instance().runWithScene(createLevelScene(level, [&host] { host.requestQuit(); }));
+    app = kpxbot::launchIntoLevel(level);
     const uint64_t ran = host.run(frames > 0 ? static_cast<uint64_t>(frames) : 0);
     std::printf("level %d: %llu frames\n", level, static_cast<unsigned long long>(ran));
     if (options.has("shot")) {

@@ -7,18 +7,16 @@
 #include <sstream>
 #include <string>
 
-#include "LevelScene.h"
 #include "Startup.h"
 #include "Verbs.h"
-#include "engine/core/Director.h"
-#include "engine/host/HeadlessHost.h"
+#include "bot/Session.h"
 #include "engine/render/software/FrameCapture.h"
 
 namespace kpx {
 namespace {
 
-// "1,30,120": frame numbers (0 is the board as built, before any frame), in increasing order
-// and without repeats; false when an entry is not a number of 0 or more.
+// "1,30,120": frame numbers of the game scene (0 is the scene as built, before any frame of its
+// own), in increasing order and without repeats; false when an entry is not a number of 0 or more.
 bool parseFrames(const std::string& text, std::set<long>& frames) {
     std::stringstream list(text);
     std::string entry;
@@ -51,15 +49,17 @@ int runShot(const Options& options) {
         return 2;
     }
 
-    engine::HeadlessOptions hostOptions;
-    hostOptions.seed = options.getLong("seed", 1);
-    hostOptions.dataDir = options.get("data");  // none: progress in memory only, the same pictures every run
-    engine::HeadlessHost host(hostOptions);
+    kpxbot::SessionOptions sessionOptions;
+    sessionOptions.level = level;
+    sessionOptions.seed = options.getLong("seed", 1);
+    sessionOptions.dataDir = options.get("data");  // none: a first launch every run, the same pictures
+    kpxbot::LevelSession session(sessionOptions);
+    engine::HeadlessHost& host = session.host();
+    const long start = static_cast<long>(host.frames());  // the frame that switched to the game scene
     engine::FrameCapture capture;
-    engine::Director::instance().runWithScene(createLevelScene(level, {}));
     int failures = 0;
     for (long frame : frames) {
-        host.runFrames(static_cast<int>(frame - static_cast<long>(host.frames())));
+        host.runFrames(static_cast<int>(frame - (static_cast<long>(host.frames()) - start)));
         if (frame == 0) capture.drawNow();
         const std::string path = (std::filesystem::path(out) / ("frame-" + std::to_string(frame) + ".png")).string();
         if (capture.capture(path)) {

@@ -11,14 +11,16 @@ void useGameSearchPaths(const Options& options) {
     engine::FileUtils::instance().setSearchPaths({resourceDirectory(options), KPX_GENERATED_RESOURCES});
 }
 
+bool levelExists(const char* verb, long level, const std::string& asGiven) {
+    const std::string file = "kpx_guanqia/" + std::to_string(level) + ".json";
+    if (level >= 1 && engine::FileUtils::instance().isFileExist(file)) return true;
+    std::fprintf(stderr, "kpx %s: no level '%s' (looked for %s)\n", verb, asGiven.c_str(), file.c_str());
+    return false;
+}
+
 bool levelOption(const char* verb, const Options& options, int& level) {
     const long value = options.getLong("level", 1);
-    const std::string file = "kpx_guanqia/" + std::to_string(value) + ".json";
-    if (value < 1 || !engine::FileUtils::instance().isFileExist(file)) {
-        std::fprintf(stderr, "kpx %s: no level '%s' (looked for %s)\n", verb, options.get("level", "1").c_str(),
-                     file.c_str());
-        return false;
-    }
+    if (!levelExists(verb, value, options.get("level", "1"))) return false;
     level = static_cast<int>(value);
     return true;
 }

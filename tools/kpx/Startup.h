@@ -6,6 +6,8 @@
 // Resources/), then what the build generated (pictures and sounds), so a file in Resources/
 // always wins over a generated one of the same name.
 
+#include <string>
+
 #include "Options.h"
 
 namespace kpx {
@@ -13,5 +15,7 @@ namespace kpx {
 void useGameSearchPaths(const Options& options);
 // --level (default 1); false, with "kpx <verb>: ..." on stderr, when that level has no file.
 bool levelOption(const char* verb, const Options& options, int& level);
+// False, with "kpx <verb>: ..." on stderr, when level `level` has no file.
+bool levelExists(const char* verb, long level, const std::string& asGiven);
 
 }  // namespace kpx

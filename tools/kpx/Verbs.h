@@ -8,5 +8,7 @@ namespace kpx {
 int runDemo(const Options& options);
 int runPlay(const Options& options);
 int runShot(const Options& options);
+int runAutoplay(const Options& options);
+int runReplay(const Options& options);
 
 }  // namespace kpx

@@ -1,4 +1,5 @@
 // kpx: the game's desktop command. Usage: kpx VERB [--option value ...]
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,23 +14,35 @@ struct Verb {
     const char* summary;
     std::vector<std::string> options;
     int (*run)(const kpx::Options&);
+    std::string argument;  // the name of its one bare argument, if it takes one
 };
 
 const std::vector<Verb>& verbs() {
     static const std::vector<Verb> table = {
-        {"demo", "run a small engine demo scene headless and narrate it", {"data", "resources"}, kpx::runDemo},
-        {"play", "play a level in a window with the mouse (Escape leaves)",
-         {"level", "frames", "seed", "data", "resources", "window", "shot"}, kpx::runPlay},
+        {"demo", "run a small engine demo scene headless and narrate it", {"data", "resources"}, kpx::runDemo, ""},
+        {"play", "play a level in a window with the mouse (Escape is the back key)",
+         {"level", "frames", "seed", "data", "resources", "window", "shot"}, kpx::runPlay, ""},
         {"shot", "write pictures of chosen frames of a level, headless",
-         {"level", "frames", "out", "seed", "data", "resources"}, kpx::runShot},
+         {"level", "frames", "out", "seed", "data", "resources"}, kpx::runShot, ""},
+        {"autoplay", "let the bot play a level headless and report each run",
+         {"level", "seed", "runs", "data", "json", "shots", "record", "resources"}, kpx::runAutoplay, ""},
+        {"replay", "play a replay file again and check the board after every move",
+         {"data", "resources"}, kpx::runReplay, "file"},
     };
     return table;
+}
+
+std::string upper(std::string text) {
+    for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return text;
 }
 
 int usage() {
     std::fprintf(stderr, "usage: kpx VERB [options]\n");
     for (const Verb& v : verbs()) {
-        std::fprintf(stderr, "  %-10s %s (options:", v.name, v.summary);
+        std::string head = v.name;
+        if (!v.argument.empty()) head += " " + upper(v.argument);
+        std::fprintf(stderr, "  %-15s %s (options:", head.c_str(), v.summary);
         for (const auto& o : v.options) std::fprintf(stderr, " --%s", o.c_str());
         std::fprintf(stderr, ")\n");
     }
@@ -45,7 +58,7 @@ int main(int argc, char** argv) {
         if (name != verb.name) continue;
         kpx::Options options;
         std::string error;
-        if (!options.parse(std::vector<std::string>(argv + 2, argv + argc), verb.options, error)) {
+        if (!options.parse(std::vector<std::string>(argv + 2, argv + argc), verb.options, error, verb.argument)) {
             std::fprintf(stderr, "kpx %s: %s\n", verb.name, error.c_str());
             return 2;
         }

@@ -160,6 +160,11 @@ std::vector<Picture> build() {
         {"UI/kpxother/kpx_loading.png", 320, 80, words("Loading...")},
         {"UI/kpxother/kpx_load_imge.png", 96, 96, plain(spinner)},
 
+        // ---- welcome screen and level map layouts: title, map caption ----
+        {"UI/kpxmain/title.png", 640, 220,
+         words("Fruit Fiesta", digitStyle(rgb(0xfff36b), rgb(0xff8a1f), rgb(0x8a2a12)))},
+        {"UI/kpxmap/caption_levels.png", 260, 70, words("Levels")},
+
         // ---- coin reward banner ----
         {"UI/kpxcoins_reward/kpx_reward_bottom.png", 320, 110, plain(rewardBanner)},
         {"UI/kpxcoins_reward/kpx_coins.png", 64, 64, plain(coin)},
@@ -254,6 +259,13 @@ std::vector<Picture> build() {
         {"UI/kpxdialog/score_plate.png", 360, 90, plain(plate)},
         {"UI/kpxdialog/coin_plate.png", 220, 70, plain(coinPlate)},
         {"UI/kpxdialog/rate_stars.png", 400, 90, plain(starRow)},
+
+        // ---- result screens, pause screen and rating prompt ----
+        {"UI/kpxdialog/star_slot.png", 120, 120, plain(emptyStar)},
+        {"UI/kpxdialog/star_gold.png", 120, 120, plain(goldStar)},
+        {"UI/kpxdialog/win_rays.png", 440, 440, plain(lightRays)},
+        {"UI/kpxdialog/rate_caption_win.png", 540, 60, words("Enjoying the game? Rate us!")},
+        {"UI/kpxdialog/rate_caption_continue.png", 540, 60, words("Rate us for a free continue!")},
     };
 }
 

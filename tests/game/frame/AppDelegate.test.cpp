@@ -6,6 +6,7 @@
 #include "AppDelegate.h"
 #include "kpx_SoundController.h"
 #include "kpx_UserData.h"
+#include "kpx_Welcome.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
@@ -74,14 +75,17 @@ INSTANTIATE_TEST_SUITE_P(Screens, FitRule,
                                            ScreenCase{1080, 2340, engine::ResolutionPolicy::FixedWidth},
                                            ScreenCase{1536, 2048, engine::ResolutionPolicy::FixedHeight}));
 
-TEST_F(AppDelegateTest, TheLaunchStartsAnalyticsTheAdsTheSoundTableAndAFirstScene) {
+TEST_F(AppDelegateTest, TheLaunchStartsAnalyticsTheAdsTheSoundTableAndTheWelcomeScreen) {
     launch();
     const auto& calls = umeng::MobClickRecord::calls();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front().name, "doNotCallItFromYourCode");
     EXPECT_EQ(calls.front().args, (std::vector<std::string>{KPX_ANALYTICS_APP_KEY_FOR_TESTS, "google"}));
     EXPECT_GT(umeng::MobClickRecord::mainloopCalls(), 0);  // the per-frame hook runs
-    EXPECT_NE(engine::Director::instance().getRunningScene(), nullptr);
+    engine::Scene* first = engine::Director::instance().getRunningScene();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(dynamic_cast<kpx_Welcome*>(first->getChildByTag(kpx_Welcome::kWelcomeTag)), nullptr);
+    EXPECT_EQ(kpx_Welcome::toLanch, 1);
     EXPECT_DOUBLE_EQ(engine::Director::instance().getAnimationInterval(), 1.0 / 60);
     // The sound table is loaded: menu music plays from it.
     kpx_SoundController::shareSoundController()->backgroundSound(101, true);

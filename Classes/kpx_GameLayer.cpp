@@ -1,0 +1,1004 @@
+// Sections: creation; the top panel; the goal display; the opening goal panel; reports (moves,
+// clock, time bonus, goal flights); scoring and stars; the counter; level end (state check,
+// completion, bonus phase, detonation, win, loss); continue.
+#include "kpx_GameLayer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <type_traits>
+
+#include "OpJni.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/nodes/LabelAtlas.h"
+#include "engine/services/SettingsStore.h"
+#include "engine/ui/LabelAtlas.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/TouchGroup.h"
+#include "kpx_ActionData.h"
+#include "kpx_Atlas.h"
+#include "kpx_Grid.h"
+#include "kpx_GridData.h"
+#include "kpx_LevelData.h"
+#include "kpx_Faile.h"
+#include "kpx_Obj.h"
+#include "kpx_Random.h"
+#include "kpx_RateLayer.h"
+#include "kpx_Reborn.h"
+#include "kpx_RemoveLogic.h"
+#include "kpx_Scene.h"
+#include "kpx_SoundController.h"
+#include "kpx_Subjoin.h"
+#include "kpx_TutorialManager.h"
+#include "kpx_UserData.h"
+#include "kpx_Win.h"
+
+int kpx_GameLayer::downMusic = 0;
+
+namespace {
+
+constexpr char kLayoutFile[] = "Game_UI.ExportJson";
+constexpr char kDigits[] = "UI/kpxfont/font_game&level.png";
+constexpr int kDigitWidth = 42;
+constexpr int kDigitHeight = 60;
+constexpr int kTouchGroupPriority = -1280;
+constexpr int kLabelTag = 100;       // an icon's count label, a score label, the panel's content
+constexpr int kTickTag = 200;        // an icon's tick
+constexpr int kIconPulseTag = 200;   // an icon's pulse when a piece arrives
+constexpr int kCounterPulseTag = 300;
+constexpr int kIconChildZOrder = 22;
+constexpr int kScoreLabelZOrder = 22;
+constexpr int kBonusArmatureTag = 999;
+constexpr int kBurstZOrder = 100;
+constexpr float kIconScale = 0.6f;
+constexpr float kCounterScale = 0.8f;
+constexpr int kMovingTag = kpx_RemoveLogic::kMoveTag;  // 100: a piece's move
+constexpr int kRemovingTag = 101;                     // a removal that runs as an action
+
+// Check, clock, bonus and end steps of this layer.
+constexpr char kStateCheck[] = "CheckGameState";
+constexpr char kClock[] = "upTime";
+constexpr char kShowShock[] = "ShowShock";
+constexpr char kAutoRemove[] = "AutoRemoveExistingSkill";
+constexpr char kGameWin[] = "GameWin";
+constexpr char kGameLose[] = "GameLose";
+
+kpx_SoundController* sound() { return kpx_SoundController::shareSoundController(); }
+kpx_UserData* user() { return kpx_UserData::sharedUserData(); }
+engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
+kpx_TutorialManager* tutorial() { return kpx_TutorialManager::getInstance(); }
+kpx_LevelData* levelData() { return kpx_LevelData::getInstance(); }
+engine::Size visibleSize() { return engine::Director::instance().getVisibleSize(); }
+
+// A new level-end screen that knows its game scene (null when it cannot be built).
+template <class Screen>
+Screen* screenFor(kpx_Scene* scene) {
+    Screen* screen = Screen::create();
+    if (screen) screen->setkpx_Scene(scene);
+    return screen;
+}
+
+engine::Action* tagged(engine::Action* action, int tag) {
+    action->setTag(tag);
+    return action;
+}
+
+engine::LabelAtlas* digits(const std::string& text) {
+    return engine::LabelAtlas::create(text, kDigits, kDigitWidth, kDigitHeight, '0');
+}
+
+void setText(engine::ui::LabelAtlas* label, const std::string& text) {
+    if (label) label->setText(text);
+}
+
+std::string ratio(int a, int b) { return std::to_string(a) + ":" + std::to_string(b); }
+
+bool isPlain(const kpx_Obj* obj) { return obj->getObjSkillType() == SKILL_NONE; }
+
+std::string armatureOfAction(const char* key) {
+    return kpx_ActionData::SharedActionData()->GetObjActionByKey(key).ArmatureName;
+}
+
+// The node is running an action of that tag.
+bool runs(const engine::Node* node, int tag) { return node->getActionByTag(tag) != nullptr; }
+
+}  // namespace
+
+// ---- creation --------------------------------------------------------------------------------
+
+kpx_GameLayer* kpx_GameLayer::create(int level) {
+    auto* layer = new kpx_GameLayer();
+    layer->init(level);
+    layer->autorelease();
+    return layer;
+}
+
+bool kpx_GameLayer::init(int level) {
+    engine::Layer::init();
+    store().setIntegerForKey(kpx_keys::GAME_RESURRECTION, 0);
+    m_level = level;
+    m_score = 0;
+    user()->setisGameFinished(false);
+    user()->setisGameCompleted(false);
+    const kpx_LevelData* data = levelData();
+    m_limitKind = data->m_levelType;
+    m_limitCount = data->m_levelCondition;
+    m_goalKind = data->m_targetType;
+    m_targetScore = data->m_target;
+    InitTOP();
+    if (m_limitKind == 1) {
+        m_movesLeft = m_limitCount;
+    } else {
+        m_timeLeft = m_limitCount;
+        schedule(kClock, [this](float dt) { upTime(dt); }, 1.0f);
+    }
+    showCounter(m_limitCount);
+    return true;
+}
+
+void kpx_GameLayer::SetMapLayer(kpx_Atlas* board) {
+    m_board = board;
+    InitTarget();
+    scheduleStateCheck(0.3f);
+}
+
+void kpx_GameLayer::onExit() {
+    m_objGoalIcons.clear();
+    for (kpx_Grid* icon : m_gridGoalIcons) {
+        if (engine::Armature* armature = icon->getArmature()) armature->removeFromParent();
+        icon->removeFromParent();
+    }
+    m_gridGoalIcons.clear();
+    engine::Layer::onExit();
+}
+
+// ---- the top panel ---------------------------------------------------------------------------
+
+engine::Vec2 kpx_GameLayer::hudPosition(const engine::Node* node) const {
+    const engine::Node* parent = node->getParent();
+    return parent ? convertToNodeSpace(parent->convertToWorldSpace(node->getPosition())) : node->getPosition();
+}
+
+engine::Vec2 kpx_GameLayer::hudPositionOfWidget(const char* name) const {
+    const engine::ui::Widget* widget = m_panel ? engine::ui::findWidgetByName(m_panel, name) : nullptr;
+    if (!widget) {
+        engine::logOnce(std::string("kpx_GameLayer.widget.") + name, "kpx_GameLayer: %s has no widget \"%s\"",
+                        kLayoutFile, name);
+        return {};
+    }
+    return hudPosition(widget);
+}
+
+std::string kpx_GameLayer::getCounterText() const { return m_counterLabel ? m_counterLabel->getText() : ""; }
+
+// Widgets the panel lacks are logged once and left out; without the layout nothing is built.
+void kpx_GameLayer::InitTOP() {
+    engine::ui::TouchGroup* group = engine::ui::TouchGroup::create();
+    group->setTouchPriority(kTouchGroupPriority);
+    addChild(group);
+    engine::ui::Widget* root = engine::ui::LayoutReader::instance().widgetFromFile(kLayoutFile);
+    if (!root) return;
+    group->addWidget(root);
+    const auto widget = [root](const char* name) {
+        engine::ui::Widget* found = root->getName() == name ? root : engine::ui::findWidgetByName(root, name);
+        if (!found) engine::log("kpx_GameLayer: %s has no widget \"%s\"", kLayoutFile, name);
+        return found;
+    };
+    const auto atlasLabel = [&widget](const char* name) {
+        return dynamic_cast<engine::ui::LabelAtlas*>(widget(name));
+    };
+
+    const engine::Size visible = visibleSize();
+    m_panel = widget("Panel_game_UI");
+    if (!m_panel) return;
+    m_panel->setPosition(m_panel->getPosition() +
+                         engine::Vec2((visible.width - 720) / 2, (visible.height - 1280) / 2));
+    if (const engine::ui::Widget* goal = widget("goal"))
+        m_topHeight = visible.height - (goal->getPositionY() + m_panel->getPositionY()) +
+                      goal->getContentSize().height / 2;
+
+    const bool moves = m_limitKind == 1;
+    if (engine::ui::Widget* caption = widget("game_move")) caption->setVisible(moves);
+    if (engine::ui::Widget* caption = widget("game_time")) caption->setVisible(!moves);
+    if (widget("Image_21")) {
+        const engine::Vec2 at = hudPositionOfWidget("Image_21");
+        const engine::Rect area(at.x - 80, at.y - 90, 160, 180);
+        moves ? tutorial()->setMoveAreaRect(area) : tutorial()->setTimeAreaRect(area);
+    }
+    if (engine::ui::Widget* pause = widget("btn_paused")) {
+        engine::WeakRef<kpx_GameLayer> self(this);
+        pause->addTouchEventListener([self](engine::ui::Widget*, engine::ui::TouchEventType type) {
+            if (type == engine::ui::TouchEventType::ENDED && self) self->onPauseButton();
+        });
+    }
+    m_levelLabel = atlasLabel("AtlasLabel_gameLevel");
+    setText(m_levelLabel, std::to_string(m_level));
+    m_scoreLabel = atlasLabel("AtlasLabel_score");
+    setText(m_scoreLabel, "0");
+    m_counterLabel = atlasLabel("AtlasLabel_move");
+    if (m_counterLabel) m_counterPos = hudPosition(m_counterLabel);
+    m_starBar = dynamic_cast<engine::ui::LoadingBar*>(widget("ProgressBar_Fraction_1"));
+    if (m_starBar) m_starBar->setPercent(0);
+    const char* stars[3] = {"game_1star", "game_2star", "game_3star"};
+    const char* marks[3] = {"game_1star_2", "game_2star_2", "game_3star_2"};
+    for (int i = 0; i < 3; ++i) {
+        m_starIcons[i] = widget(stars[i]);
+        if (m_starIcons[i]) m_starIcons[i]->setVisible(false);
+        m_starMarks[i] = widget(marks[i]);
+    }
+    m_scoreGoalLabel = atlasLabel("AtlasLabel_28");
+    if (m_scoreGoalLabel) m_scoreGoalLabel->setVisible(false);
+    if (moves) user()->SetLevelMode(1);
+}
+
+void kpx_GameLayer::onPauseButton() {
+    if (tutorial()->getIsTutorial() && !tutorial()->isPauseTrue()) return;
+    if (user()->getisGameCompleted()) return;
+    if (getChildByTag(kTargetPanelTag)) return;
+    if (m_gameScene) m_gameScene->onPause();
+}
+
+// ---- the goal display ------------------------------------------------------------------------
+
+void kpx_GameLayer::InitTarget() {
+    const engine::Size visible = visibleSize();
+    m_goalBox = engine::Sprite::create();
+    m_goalBox->setContentSize(visible);
+    m_goalBox->setAnchorPoint({0, 0});
+    addChild(m_goalBox);
+
+    const kpx_LevelData* data = levelData();
+    if (m_goalKind == 1) {
+        if (m_scoreGoalLabel) {
+            m_scoreGoalLabel->setVisible(true);
+            const engine::Vec2 at = hudPosition(m_scoreGoalLabel);
+            m_scoreGoalLabel->setPosition(m_scoreGoalLabel->getParent()->convertToNodeSpace(
+                convertToWorldSpace({visible.width / 2, at.y})));
+            m_scoreGoalLabel->setScale(0.5f);
+            m_scoreGoalLabel->setTag(kLabelTag);
+            m_scoreGoalLabel->setText(ratio(0, m_targetScore));
+        }
+        const engine::Vec2 at = hudPositionOfWidget("muban");
+        const engine::Size area(80 * visible.width / 720, 80 * visible.height / 720);
+        tutorial()->setTargetAreaRect({at.x - area.width / 2, at.y - area.height / 2, area.width, area.height});
+    } else if (m_goalKind == 2) {
+        for (const targetNum& goal : data->m_objTargets) {
+            kpx_Obj* icon = kpx_Obj::create(0, 0, goal.Key, false);
+            const engine::Size size = icon->getContentSize();
+            m_objGoalIcons.push_back(addGoalIcon(icon, goal.Count, {0.75f * size.width, -0.2f * size.height},
+                                                 {0.4f * size.width, -0.2f * size.height}));
+        }
+    } else if (m_goalKind == 3) {
+        for (const targetNum& goal : data->m_gridTargets) {
+            kpx_Grid* icon = kpx_Grid::create(-1, -1, kpx_GridData::SharedGridData()->GetGridByKey(goal.Key));
+            const engine::Size size = icon->getContentSize();
+            m_gridGoalIcons.push_back(addGoalIcon(icon, goal.Count, {0.45f * size.width, -0.3f * size.height},
+                                                  {0.25f * size.width, -0.3f * size.height}));
+        }
+    }
+    placeGoalIcons();
+    if (!m_objGoalIcons.empty()) setTutorialTargetArea(m_objGoalIcons.front(), {270, 100});
+    if (!m_gridGoalIcons.empty()) setTutorialTargetArea(m_gridGoalIcons.front(), {80, 80});
+}
+
+template <class Icon>
+Icon* kpx_GameLayer::addGoalIcon(Icon* icon, int count, engine::Vec2 labelAt, engine::Vec2 tickAt) {
+    icon->setScale(kIconScale);
+    icon->settargetNum(count);
+    m_goalBox->addChild(icon);
+    engine::LabelAtlas* label = digits(std::to_string(count));
+    label->setAnchorPoint({1, 0.5f});
+    label->setPosition(labelAt);
+    label->setScale(0.8f);
+    icon->addChild(label, kIconChildZOrder, kLabelTag);
+    engine::Sprite* tick = engine::Sprite::create("UI/kpxgame/kpx_finish.png");
+    tick->setPosition(tickAt);
+    tick->setVisible(false);
+    icon->addChild(tick, kIconChildZOrder, kTickTag);
+    return icon;
+}
+
+// One icon sits on "muban"; two to four on "it1" .. "it4". The top panel has four places.
+void kpx_GameLayer::placeGoalIcons() {
+    std::vector<engine::Node*> icons(m_objGoalIcons.begin(), m_objGoalIcons.end());
+    icons.insert(icons.end(), m_gridGoalIcons.begin(), m_gridGoalIcons.end());
+    if (icons.size() == 1) icons.front()->setPosition(hudPositionOfWidget("muban"));
+    if (icons.size() < 2) return;
+    for (size_t i = 0; i < icons.size(); ++i) {
+        if (i >= 4) {
+            engine::logOnce("kpx_GameLayer.goals", "kpx_GameLayer: level %d has more than four goals; the rest are not shown",
+                            m_level);
+            icons[i]->setVisible(false);
+            continue;
+        }
+        const std::string place = "it" + std::to_string(i + 1);
+        icons[i]->setPosition(hudPositionOfWidget(place.c_str()));
+    }
+}
+
+// From the icon's lower left corner, `designSize` in design units.
+void kpx_GameLayer::setTutorialTargetArea(engine::Node* firstIcon, engine::Size designSize) {
+    const engine::Size visible = visibleSize();
+    const engine::Rect box = firstIcon->boundingBox();
+    tutorial()->setTargetAreaRect({box.origin.x, box.origin.y, designSize.width * visible.width / 720,
+                                   designSize.height * visible.height / 1280});
+}
+
+// ---- the opening goal panel ------------------------------------------------------------------
+
+void kpx_GameLayer::showTarget() {
+    const engine::Size visible = visibleSize();
+    m_targetPanel = engine::Sprite::create("UI/kpxgame/kpx_target_panel.png");
+    m_targetPanel->setScale(visible.width / 720);
+    m_targetPanel->setAnchorPoint({0.5f, 0.5f});
+    const engine::Size size = m_targetPanel->getContentSize();
+    m_targetPanel->setPosition(visible.width / 2, visible.height * 0.65f + size.height / 2);
+    m_targetPanel->setVisible(false);
+    addChild(m_targetPanel, 0, kTargetPanelTag);
+    engine::Node* content = engine::Node::create();
+    content->setContentSize({size.width, size.height * 0.65f});
+    m_targetPanel->addChild(content, 0, kLabelTag);
+    showTargetContent(content);
+
+    engine::WeakRef<kpx_GameLayer> self(this);
+    m_targetPanel->runAction(engine::Sequence::create(
+        {engine::Show::create(), engine::EaseBounceIn::create(engine::MoveBy::create(0.6f, {0, -300})),
+         engine::CallFunc::create([] { sound()->effectSound("showTarget"); }), engine::DelayTime::create(1.2f),
+         engine::MoveBy::create(0.1f, {30, 0}), engine::MoveBy::create(0.3f, {-800, 0}),
+         engine::CallFunc::create([self] {
+             if (self) self->onTargetPanelGone();
+         })}));
+}
+
+void kpx_GameLayer::showTargetContent(engine::Node* content) {
+    const engine::Size box = content->getContentSize();
+    if (m_goalKind == 1) {
+        engine::Sprite* caption = engine::Sprite::create("UI/kpxgame/kpx_score.png");
+        caption->setPosition(box.width / 2, box.height / 2);
+        content->addChild(caption);
+        engine::LabelAtlas* target = digits(std::to_string(m_targetScore));
+        target->setAnchorPoint({0, 0.5f});
+        const engine::Rect captionBox = caption->boundingBox();
+        target->setPosition(captionBox.origin.x + captionBox.size.width + 10, box.height / 2 + 5);
+        target->setScale(0);
+        content->addChild(target);
+        target->runAction(engine::Sequence::create({engine::DelayTime::create(0.7f), engine::ScaleTo::create(0.2f, 1)}));
+        return;
+    }
+    std::vector<engine::Node*> icons;
+    const auto withCount = [&icons](engine::Node* icon, int count, engine::Vec2 at) {
+        engine::LabelAtlas* label = digits(std::to_string(count));
+        label->setAnchorPoint({1, 0.5f});
+        label->setScale(0.8f);
+        label->setPosition(at);
+        icon->addChild(label);
+        icons.push_back(icon);
+    };
+    const kpx_LevelData* data = levelData();
+    if (m_goalKind == 2) {
+        for (const targetNum& goal : data->m_objTargets) {
+            kpx_Obj* icon = kpx_Obj::create(0, 0, goal.Key, false);
+            const engine::Size size = icon->getContentSize();
+            withCount(icon, goal.Count, {0.95f * size.width, -0.2f * size.height});
+        }
+    } else if (m_goalKind == 3) {
+        for (const targetNum& goal : data->m_gridTargets) {
+            kpx_Grid* icon = kpx_Grid::create(-1, -1, kpx_GridData::SharedGridData()->GetGridByKey(goal.Key));
+            const engine::Size size = icon->getContentSize();
+            withCount(icon, goal.Count, {0.45f * size.width, -0.3f * size.height});
+        }
+    }
+    // A row centred in the content, 120 from one icon to the next.
+    const float first = box.width / 2 - 60.0f * static_cast<float>(icons.size() - 1);
+    for (size_t i = 0; i < icons.size(); ++i) {
+        icons[i]->setPosition(first + 120.0f * static_cast<float>(i), box.height / 2);
+        content->addChild(icons[i]);
+    }
+}
+
+void kpx_GameLayer::onTargetPanelGone() {
+    sound()->effectSound("showTargetClose");
+    if (m_gameScene) m_gameScene->gameStart();
+    if (m_targetPanel) m_targetPanel->removeFromParent();
+    m_targetPanel = nullptr;
+}
+
+// ---- reports ---------------------------------------------------------------------------------
+
+void kpx_GameLayer::GameMove() {
+    if (m_limitKind == 1) {
+        downMusic = 0;
+        --m_movesLeft;
+        showCounter(m_movesLeft);
+        if (m_movesLeft < 1) m_outOfLimit = true;
+    }
+    m_clockStarted = true;
+    if (!tutorial()->getIsContinueTutorial()) tutorial()->setIsContinueTutorial(true);
+}
+
+void kpx_GameLayer::upTime(float dt) {
+    (void)dt;
+    if (!m_clockStarted) return;
+    --m_timeLeft;
+    downMusic = 0;
+    showCounter(m_timeLeft);
+    if (m_timeLeft >= 1 && m_timeLeft <= 10) {
+        sound()->effectSound("timeWarning");
+        pulseCounter(0.2f);
+    }
+    if (m_timeLeft <= 0) {
+        m_outOfLimit = true;
+        unschedule(kClock);
+    }
+}
+
+// The two seconds are granted by the report itself; the bubble only shows where they came from,
+// so that one time piece gives two seconds, once.
+void kpx_GameLayer::addTime() {
+    m_timeLeft += 2;
+    showCounter(m_timeLeft);
+    pulseCounter(0.2f);
+    sound()->effectSound("addTime");
+}
+
+void kpx_GameLayer::addTimeAnim(engine::Vec2 position) {
+    engine::Sprite* bubble = engine::Sprite::create("kpx_effect/kpx_jiashipaopao/jiashipaopao.png");
+    const engine::Vec2 from = m_board ? convertToNodeSpace(m_board->convertToWorldSpace(position)) : position;
+    bubble->setPosition(from);
+    addChild(bubble, kFlightZOrder);
+    const float seconds = std::min(from.distance(m_counterPos) / 60 * 0.1f, 0.8f);
+    bubble->runAction(engine::Sequence::create({engine::MoveTo::create(seconds, m_counterPos), engine::RemoveSelf::create()}));
+}
+
+void kpx_GameLayer::RemoveObj(kpx_Obj* obj) {
+    if (!obj) return;
+    showScore(obj);
+    if (m_goalKind == 2) flyToIcons(m_objGoalIcons, obj, obj->getRecord().Key);
+}
+
+void kpx_GameLayer::RemoveGrid(kpx_Grid* grid) {
+    if (grid && m_goalKind == 3) flyToIcons(m_gridGoalIcons, grid, grid->getRecord().Key);
+}
+
+engine::Node* kpx_GameLayer::createFlight(kpx_Obj* obj) const {
+    return kpx_Obj::create(0, 0, obj->getRecord().Key, false);
+}
+
+engine::Node* kpx_GameLayer::createFlight(kpx_Grid* grid) const { return kpx_Grid::create(-1, -1, grid->getRecord()); }
+
+// The flights of one removal leave one after the other, in the order the removal reached them.
+float kpx_GameLayer::flightStagger(const kpx_Obj* obj, bool iconToTheRight) const {
+    const int k = iconToTheRight && obj->getRemoveNumType() != 0 ? obj->getRemoveCount() - obj->getRemoveNum()
+                                                                 : obj->getRemoveNum();
+    return 0.2f * static_cast<float>(k);
+}
+
+float kpx_GameLayer::flightStagger(const kpx_Grid*, bool) const { return 0; }
+
+// A copy of the removed piece or tile flies to every icon of its kind whose goal still counts;
+// the icon counts it as sent at once and as arrived when it lands.
+template <class Icon, class Piece>
+void kpx_GameLayer::flyToIcons(const std::vector<Icon*>& icons, Piece* removed, const std::string& key) {
+    constexpr bool isTile = std::is_same_v<Piece, kpx_Grid>;
+    const engine::Vec2 from = hudPosition(removed);
+    const float speed = visibleSize().height / 1.2f;
+    for (Icon* icon : icons) {
+        if (icon->getRecord().Key != key || icon->gettargetNum() - icon->gettargetNowNum() < 0) continue;
+        engine::Node* flight = createFlight(removed);
+        flight->setPosition(from);
+        addChild(flight, isTile ? kTileFlightZOrder : 0);
+        icon->settargetNowNum2(icon->gettargetNowNum2() + 1);
+
+        const engine::Vec2 to = icon->getPosition() * m_goalBox->getScale() + m_goalBox->getPosition();
+        const bool right = to.x > from.x;
+        const engine::Vec2 bend(from.x + (right ? 0.75f : 0.25f) * (to.x - from.x), from.y - 400);
+        const float seconds = bend.distance(to) / speed + flightStagger(removed, right);
+        engine::WeakRef<kpx_GameLayer> self(this);
+        engine::WeakRef<Icon> target(icon);
+        engine::WeakRef<engine::Node> copy(flight);
+        flight->runAction(tagged(
+            engine::Sequence::create(
+                {engine::EaseSineOut::create(engine::BezierTo::create(seconds, {from, bend, to})),
+                 engine::CallFunc::create([self, target, copy] {
+                     if (self && target) self->iconReached(target.get());
+                     if (!copy) return;
+                     if constexpr (isTile) {
+                         copy->removeFromParent();
+                     } else {
+                         static_cast<kpx_Obj*>(copy.get())->RemoveGameObj();
+                     }
+                 })}),
+            kGoalFlightTag));
+    }
+}
+
+template <class Icon>
+void kpx_GameLayer::iconReached(Icon* icon) {
+    icon->stopActionByTag(kIconPulseTag);
+    icon->runAction(tagged(
+        engine::Sequence::create({engine::ScaleTo::create(0.1f, 0.8f), engine::ScaleTo::create(0.1f, kIconScale)}),
+        kIconPulseTag));
+    icon->settargetNowNum(icon->gettargetNowNum() + 1);
+    const int remaining = icon->gettargetNum() - icon->gettargetNowNum();
+    auto* label = static_cast<engine::LabelAtlas*>(icon->getChildByTag(kLabelTag));
+    if (remaining > 0) {
+        if (label) label->setString(std::to_string(remaining));
+        sound()->effectSound("collect");
+    } else if (remaining == 0) {
+        if (engine::Node* tick = icon->getChildByTag(kTickTag)) tick->setVisible(true);
+        if (label) label->setVisible(false);
+        sound()->effectSound("complete");
+    }
+}
+
+// Tiles of a kind whose goal is met go back to normal, unless they are being removed.
+void kpx_GameLayer::update(float dt) {
+    (void)dt;
+    if (!m_board || m_gridGoalIcons.empty()) return;
+    for (int row = 0; row < m_board->getRows(); ++row) {
+        for (int col = 0; col < m_board->getCols(); ++col) {
+            kpx_Grid* grid = m_board->getGrid(row, col);
+            if (!grid || grid->getRecord().NextKey == "N" || grid->getIsRemoveing()) continue;
+            for (const kpx_Grid* icon : m_gridGoalIcons) {
+                if (icon->getRecord().Key == grid->getRecord().Key && icon->gettargetNowNum2() >= icon->gettargetNum()) {
+                    grid->recoverToNormal();
+                    break;
+                }
+            }
+        }
+    }
+}
+
+// ---- scoring ---------------------------------------------------------------------------------
+
+void kpx_GameLayer::showScore(kpx_Obj* obj) {
+    if (obj) addScore(obj->getScore(), obj, false);
+}
+
+void kpx_GameLayer::showScore(int points, kpx_Obj* at) { addScore(points, at, true); }
+
+void kpx_GameLayer::addScore(int points, kpx_Obj* at, bool fixedPoints) {
+    if (points == 0) return;
+    if (at) {
+        engine::LabelAtlas* label = digits(std::to_string(points));
+        label->setAnchorPoint({0.5f, 0.5f});
+        label->setScale(0.7f);
+        const int colour = at->getScoreColor();
+        label->setColor({static_cast<uint8_t>(colour & 0xff), static_cast<uint8_t>((colour >> 8) & 0xff),
+                         static_cast<uint8_t>((colour >> 16) & 0xff)});
+        label->setPosition(hudPosition(at));
+        addChild(label, kScoreLabelZOrder, kLabelTag);
+        label->runAction(engine::Sequence::create(
+            {engine::MoveBy::create(0.4f, {0, 50}), engine::FadeOut::create(0.3f), engine::RemoveSelf::create()}));
+    }
+    m_score += points;
+    setText(m_scoreLabel, std::to_string(m_score));
+    if (m_goalKind == 1) setText(m_scoreGoalLabel, ratio(m_score, m_targetScore));
+    const double percent = progressPercent();
+    if (percent <= 100 && m_starBar) m_starBar->setPercent(static_cast<int>(percent));
+    updateStars(percent, fixedPoints);
+}
+
+// Thirds of the bar for the three star scores. A band whose upper score is not above its lower
+// one (a level file's mistake) counts as filled.
+double kpx_GameLayer::progressPercent() const {
+    const double score = m_score;
+    const int* s = levelData()->m_masteryScore;
+    const auto within = [score](double low, double high) { return high > low ? (score - low) / (high - low) : 1.0; };
+    if (score < s[0]) return within(0, s[0]) * 100 * 0.33;
+    if (score < s[1]) return within(s[0], s[1]) * 100 * 0.333 + 33.3;
+    return within(s[1], s[2]) * 100 * 0.333 + 66.6;
+}
+
+// Star n shows with a pop when the bar reaches its window; a star reached past its window
+// shows without one when a later star pops.
+void kpx_GameLayer::updateStars(double percent, bool fixedPoints) {
+    engine::ui::Widget** star = m_starIcons;
+    const auto show = [](engine::ui::Widget* icon) {
+        if (icon) icon->setVisible(true);
+    };
+    const auto shown = [](const engine::ui::Widget* icon) { return icon && icon->isVisible(); };
+    const auto pop = [percent, &show](engine::ui::Widget* icon, double base) {
+        if (!icon) return;
+        show(icon);
+        const float delay = std::max(0.0f, static_cast<float>(0.5 - (percent - base) * 0.01));
+        icon->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(delay), engine::ScaleTo::create(0.2f, 1.2f), engine::ScaleTo::create(0.1f, 1)}));
+    };
+    if (percent >= 32 && percent <= (fixedPoints ? 64 : 40)) {
+        if (shown(star[0])) return;
+        pop(star[0], 33);
+        m_stars = 1;
+    } else if (percent >= (fixedPoints ? 66 : 64) && percent <= 94) {
+        if (!shown(star[0])) show(star[0]);
+        if (shown(star[1])) return;
+        pop(star[1], 66);
+        m_stars = 2;
+    } else if (percent >= 98) {
+        for (int i = 0; i < 2; ++i)
+            if (!shown(star[i])) show(star[i]);
+        if (shown(star[2])) return;
+        if (fixedPoints && m_starBar) m_starBar->setPercent(100);
+        pop(star[2], 99);
+        m_stars = 3;
+    }
+}
+
+// ---- the counter -----------------------------------------------------------------------------
+
+void kpx_GameLayer::showCounter(int value) { setText(m_counterLabel, std::to_string(value)); }
+
+void kpx_GameLayer::refreshCounter() { showCounter(m_limitKind == 1 ? m_movesLeft : m_timeLeft); }
+
+void kpx_GameLayer::pulseCounter(float seconds) {
+    if (!m_counterLabel) return;
+    m_counterLabel->stopActionByTag(kCounterPulseTag);
+    m_counterLabel->runAction(tagged(engine::Sequence::create({engine::ScaleTo::create(seconds, 1),
+                                                               engine::ScaleTo::create(seconds, kCounterScale)}),
+                                     kCounterPulseTag));
+}
+
+// ---- level end -------------------------------------------------------------------------------
+
+void kpx_GameLayer::scheduleStateCheck(float interval) {
+    schedule(kStateCheck, [this](float dt) { CheckGameState(dt); }, interval);
+}
+
+void kpx_GameLayer::CheckGameState(float dt) {
+    (void)dt;
+    if (isMove()) return;
+    refreshCounter();
+    if (goalsMet()) {
+        Completed();
+        return;
+    }
+    if (m_outOfLimit) {
+        unschedule(kStateCheck);
+        GameLose();
+    }
+}
+
+bool kpx_GameLayer::isMove() const {
+    if (!m_board) return false;
+    for (int row = 0; row < m_board->getRows(); ++row) {
+        for (int col = 0; col < m_board->getCols(); ++col) {
+            if (const kpx_Obj* obj = m_board->getObj(row, col)) {
+                if (runs(obj, kRemovingTag) || runs(obj, kMovingTag) || obj->getIsRemoveing() || obj->getIsMoveing())
+                    return true;
+            }
+            if (const kpx_Grid* grid = m_board->getGrid(row, col))
+                if (runs(grid, kRemovingTag) || grid->getIsRemoveing()) return true;
+            if (const kpx_Subjoin* subjoin = m_board->getSubjoin(row, col))
+                if (runs(subjoin, kRemovingTag) || subjoin->getIsRemoveing()) return true;
+        }
+    }
+    return false;
+}
+
+bool kpx_GameLayer::goalsMet() const {
+    const auto met = [](const auto* icon) { return icon->gettargetNowNum2() >= icon->gettargetNum(); };
+    switch (m_goalKind) {
+        case 1: return m_score >= m_targetScore;
+        case 2: return std::all_of(m_objGoalIcons.begin(), m_objGoalIcons.end(), met);
+        case 3: return std::all_of(m_gridGoalIcons.begin(), m_gridGoalIcons.end(), met);
+        default: return false;
+    }
+}
+
+void kpx_GameLayer::Completed() {
+    user()->setisGameCompleted(true);
+    refreshCounter();
+    if (kpx_RemoveLogic* logic = m_board ? m_board->getLogic() : nullptr) {
+        logic->forgetTouchedObj(logic->getFirstObj());
+        logic->forgetTouchedObj(logic->getSecondObj());
+    }
+    unschedule(kStateCheck);
+    unschedule(kClock);
+    targetComplete();
+    if (m_gameScene) m_gameScene->setTouchEnabled(false);
+    scheduleOnce(kShowShock, [this](float) { ShowShock(); }, 2.5f);
+}
+
+void kpx_GameLayer::targetComplete() {
+    sound()->effectSound("targetComplete");
+    engine::ArmatureDataManager::instance().addArmatureFileInfo("kpx_effect/kpx_complete/kpx_complete.ExportJson");
+    engine::Armature* light = engine::Armature::create("kpx_complete");
+    const engine::Size visible = visibleSize();
+    light->setPosition(convertToNodeSpace(engine::Director::instance().getVisibleOrigin() +
+                                          engine::Vec2(visible.width / 2, visible.height / 2)));
+    addChild(light, kCompleteZOrder);
+    light->getAnimation()->play("kpx_Complete_light");
+}
+
+// Leftover moves become flights one by one; seconds in fives (threes for three or four).
+void kpx_GameLayer::ShowShock() {
+    if (isMove()) {
+        scheduleOnce(kShowShock, [this](float) { ShowShock(); }, 0.8f);
+        return;
+    }
+    const bool moves = m_limitKind == 1;
+    int& left = moves ? m_movesLeft : m_timeLeft;
+    if (left <= (moves ? 0 : 2)) {
+        left = 0;
+        showCounter(0);
+        m_bonusFlights = 0;
+        GameWin();
+        return;
+    }
+    const int count = moves ? left : left / (left < 5 ? 3 : 5);
+    GameOverAddSkill(m_counterPos, count, moves ? 1 : 2);
+    left = 0;
+    const float wait = static_cast<float>(m_bonusFlights) * 0.2f + (moves ? 3.0f : 2.0f);
+    scheduleOnce(kShowShock, [this](float) { ShowShock(); }, wait);
+}
+
+void kpx_GameLayer::GameOverAddSkill(engine::Vec2 from, int count, int kind) {
+    m_bonusCandidates.clear();
+    if (m_board) {
+        for (int row = 0; row < m_board->getRows(); ++row) {
+            for (int col = 0; col < m_board->getCols(); ++col) {
+                kpx_Obj* obj = m_board->getObj(row, col);
+                if (obj && isPlain(obj) && obj->getRecord().CanMatch == "Y" && obj->getRecord().MakesSpecial == "Y")
+                    m_bonusCandidates.emplace_back(obj);
+            }
+        }
+    }
+    const int k = std::min(count, static_cast<int>(m_bonusCandidates.size()));
+    m_bonusKind = kind;
+    m_bonusCount = k;
+    m_bonusFlights = k;
+    const std::string star = armatureOfAction("LIUXING");
+    float delay = 0;
+    for (int i = 0; i < k; ++i) {
+        kpx_Obj* target = createShock();
+        if (!target) {
+            --m_bonusFlights;  // nothing will land for it
+            continue;
+        }
+        engine::Sprite* flight = engine::Sprite::create();
+        flight->setPosition(from);
+        addChild(flight, kFlightZOrder);
+        engine::Armature* armature = engine::Armature::create(star);
+        flight->addChild(armature, 0, kBonusArmatureTag);
+        armature->getAnimation()->play("kpx_liuxing1");
+
+        const engine::Vec2 to = hudPosition(target);
+        const float bend = from.x < to.x ? 0.2f : 0.8f;
+        const engine::Vec2 control(from.x + bend * (to.x - from.x), from.y + 0.8f * (to.y - from.y));
+        const float distance = from.distance(to);
+        engine::WeakRef<kpx_GameLayer> self(this);
+        engine::WeakRef<kpx_Obj> piece(target);
+        flight->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(delay / 5), engine::BezierTo::create(distance / 600 * 0.8f, {from, control, to}),
+             engine::CallFunc::create([self, flight, i] {
+                 if (self) self->upConditionNum(flight, i);
+             }),
+             engine::CallFunc::create([self, flight, piece] {
+                 if (self) self->GameOverAddSkillMoveEnd(flight, piece.get());
+             })}));
+        delay += distance / 600;
+    }
+    scheduleOnce(kAutoRemove, [this](float) { RemoveExistingSkill(); }, static_cast<float>(k) * 0.2f + 0.6f);
+}
+
+// Index u x n - 1 (towards zero): the first candidate twice as likely, the last never while
+// two or more remain. A pick that no longer qualifies is dropped from the list, so the draw ends.
+kpx_Obj* kpx_GameLayer::createShock() {
+    while (!m_bonusCandidates.empty()) {
+        const int n = static_cast<int>(m_bonusCandidates.size());
+        const int index = static_cast<int>(kpx_Random::unit() * n - 1);
+        kpx_Obj* obj = m_bonusCandidates[index].get();
+        m_bonusCandidates.erase(m_bonusCandidates.begin() + index);
+        const bool onBoard = obj && m_board && m_board->getObj(obj->getRow(), obj->getCol()) == obj;
+        if (onBoard && obj->getRecord().CanMatch == "Y" && isPlain(obj)) return obj;
+    }
+    return nullptr;
+}
+
+void kpx_GameLayer::upConditionNum(engine::Node* sprite, int index) {
+    (void)sprite;
+    musicShock();
+    const int remaining = m_bonusCount - index;
+    showCounter(m_bonusKind == 1 ? remaining - 1 + m_movesLeft : remaining * 5 - 5 + m_timeLeft);
+    pulseCounter(0.1f);
+}
+
+void kpx_GameLayer::musicShock() { sound()->effectSound("shock"); }
+
+void kpx_GameLayer::caiqiuremove(kpx_Obj* obj) {
+    engine::Sprite* burst = engine::Sprite::create();
+    engine::Armature* armature = engine::Armature::create(armatureOfAction("LIUXING"));
+    burst->addChild(armature);
+    armature->getAnimation()->play("kpx_liuxing_remove");
+    obj->addChild(burst, kBurstZOrder);
+}
+
+// `obj` is null when the piece left the board during the flight: nothing is converted.
+void kpx_GameLayer::GameOverAddSkillMoveEnd(engine::Node* sprite, kpx_Obj* obj) {
+    if (obj) {
+        caiqiuremove(obj);
+        if (!obj->getIsRemoveing()) obj->ChangeObjSkillType(kpx_Random::index(1000) > 499 ? SKILL_V : SKILL_H);
+        showScore(kBonusPoints, obj);
+    }
+    if (sprite) sprite->removeFromParent();
+    --m_bonusFlights;
+}
+
+void kpx_GameLayer::RemoveExistingSkill() {
+    schedule(kAutoRemove, [this](float dt) { AutoRemoveExistingSkill(dt); }, 1.0f);
+}
+
+// One special goes off per call, the first in board order that is not being removed.
+void kpx_GameLayer::AutoRemoveExistingSkill(float dt) {
+    (void)dt;
+    if (m_bonusFlights > 0) return;
+    unschedule(kAutoRemove);
+    if (!m_board) return;
+    for (int row = 0; row < m_board->getRows(); ++row) {
+        for (int col = 0; col < m_board->getCols(); ++col) {
+            kpx_Obj* obj = m_board->getObj(row, col);
+            if (!obj || obj->getIsRemoveing() || isPlain(obj)) continue;
+            setOffSpecial(obj);
+            return;
+        }
+    }
+}
+
+// Every kind the board can hold goes off, so that the win never waits on a special forever.
+void kpx_GameLayer::setOffSpecial(kpx_Obj* obj) {
+    kpx_RemoveLogic* logic = m_board->getLogic();
+    if (!logic) return;
+    const int row = obj->getRow();
+    const int col = obj->getCol();
+    switch (obj->getObjSkillType()) {
+        case SKILL_H: logic->ExplodeObjH(row, col); break;
+        case SKILL_V: logic->ExplodeObjV(row, col); break;
+        case SKILL_HV: logic->ExplodeObjHV(row, col); break;
+        case SKILL_BOMB: logic->ExplodeObjBOMB(row, col, 1); break;
+        case SKILL_X: logic->ExplodeObjX(row, col); break;
+        case SKILL_COLOR:
+            m_bonusCandidates.clear();
+            for (int r = 0; r < m_board->getRows(); ++r)
+                for (int c = 0; c < m_board->getCols(); ++c)
+                    if (kpx_Obj* piece = m_board->getObj(r, c); piece && isPlain(piece) && piece->getRecord().CanMatch == "Y")
+                        m_bonusCandidates.emplace_back(piece);
+            logic->removeHomochromy(createShock(), obj);
+            break;
+        case SKILL_NONE: break;
+    }
+}
+
+bool kpx_GameLayer::anySpecialLeft() const {
+    if (!m_board) return false;
+    for (int row = 0; row < m_board->getRows(); ++row)
+        for (int col = 0; col < m_board->getCols(); ++col)
+            if (const kpx_Obj* obj = m_board->getObj(row, col); obj && !isPlain(obj)) return true;
+    return false;
+}
+
+void kpx_GameLayer::addScreen(engine::Node* screen, int tag, int zOrder) {
+    if (m_gameScene && screen) m_gameScene->addChild(screen, zOrder, tag);
+}
+
+void kpx_GameLayer::GameWin() {
+    if (anySpecialLeft() || isMove()) {
+        RemoveExistingSkill();
+        scheduleOnce(kGameWin, [this](float) { GameWin(); }, 0.5f);
+        return;
+    }
+    if (m_gameScene) m_gameScene->suspendPlay();
+    kpx_UserData* progress = user();
+    progress->setisGameFinished(true);
+    progress->OverGameState(1);
+    progress->SetLevelScore(m_level, m_score);
+    progress->SetLevelStarNum(m_level, m_stars);
+    progress->SetUnlockLevel(m_level);
+    if (m_level < store().getIntegerForKey(kpx_keys::HAVE_RATE_LEVEL, 6)) {
+        toWinlayer();
+        return;
+    }
+    store().setBoolForKey(kpx_keys::IS_FUHUO, false);
+    addScreen(screenFor<kpx_RateLayer>(m_gameScene), kpx_Scene::kRateTag, kpx_Scene::kResultZOrder);
+}
+
+void kpx_GameLayer::toWinlayer() {
+    OpJni::onEvent(OpJniEvent::WIN_LEVEL, OpJniEvent::LEVEL_ID, m_level);
+    addScreen(screenFor<kpx_Win>(m_gameScene), kpx_Scene::kWinTag, kpx_Scene::kResultZOrder);
+}
+
+kpx_GameLayer::LoseScreen kpx_GameLayer::loseScreenFor(bool videoReady, bool haveRated, int level, int percent) {
+    if (haveRated || level <= 3) return LoseScreen::Reborn;
+    if (!videoReady) return LoseScreen::RateContinue;
+    return percent <= 89 ? LoseScreen::Reborn : LoseScreen::RateContinue;
+}
+
+void kpx_GameLayer::GameLose() {
+    if (isMove() || !m_loseWait) {
+        m_loseWait = true;
+        scheduleOnce(kGameLose, [this](float) { GameLose(); }, 0.5f);
+        return;
+    }
+    refreshCounter();
+    if (goalsMet()) {
+        Completed();
+        return;
+    }
+    kpx_UserData* progress = user();
+    progress->setisGameFinished(true);
+    progress->OverGameState(2);
+    progress->SetLevelScore(m_level, m_score);
+    OpJni::umengFialLevel(m_level);
+    OpJni::onEvent(OpJniEvent::FAIL_LEVEL, OpJniEvent::LEVEL_ID, m_level);
+    const int losses = progress->getLevelLoseTimes(m_level);
+    if (losses <= 8) progress->setLevelLoseTimes(m_level, losses + 1);
+    if (m_gameScene) m_gameScene->suspendPlay();
+
+    if (store().getIntegerForKey(kpx_keys::GAME_RESURRECTION, 0) >= 1) {
+        addScreen(screenFor<kpx_Faile>(m_gameScene), kpx_Scene::kLoseTag, kpx_Scene::kResultZOrder);
+        return;
+    }
+    const int percent = static_cast<int>(kpx_Random::unit() * 100);
+    const bool videoReady = OpJni::callIsVideoReady();
+    if (loseScreenFor(videoReady, store().getBoolForKey(kpx_keys::HAVE_RATE, false), m_level, percent) ==
+        LoseScreen::Reborn) {
+        addScreen(screenFor<kpx_Reborn>(m_gameScene), kpx_Scene::kRebornTag, kpx_Scene::kRebornZOrder);
+        return;
+    }
+    store().setBoolForKey(kpx_keys::IS_FUHUO, true);
+    addScreen(screenFor<kpx_RateLayer>(m_gameScene), kpx_Scene::kRateTag, kpx_Scene::kResultZOrder);
+}
+
+// ---- continue --------------------------------------------------------------------------------
+
+void kpx_GameLayer::GameResurrection(engine::Node* sender) {
+    (void)sender;
+    sound()->effectSound("btnClick");
+    OpJni::hiddenIcon();
+    const kpx_LevelData* data = levelData();
+    m_limitKind = data->m_levelType;
+    m_limitCount = data->m_levelCondition;
+    m_goalKind = data->m_targetType;
+    m_targetScore = data->m_target;
+    m_limitKind == 1 ? addmoves(3) : addTime1(5);
+    store().setBoolForKey(kpx_keys::CAN_WATCH_VIDEO, true);
+}
+
+void kpx_GameLayer::addmoves(int n) {
+    m_movesLeft += n;
+    showCounter(m_movesLeft);
+    pulseCounter(0.2f);
+    scheduleStateCheck(0.5f);
+    resumeAfterContinue();
+}
+
+void kpx_GameLayer::addTime1(int n) {
+    m_timeLeft += n;
+    showCounter(m_timeLeft);
+    pulseCounter(0.2f);
+    sound()->effectSound("addTime");
+    schedule(kClock, [this](float dt) { upTime(dt); }, 1.0f);
+    scheduleStateCheck(0.5f);
+    resumeAfterContinue();
+    store().setBoolForKey(kpx_keys::CAN_WATCH_VIDEO, true);
+}
+
+// Play goes on: the loss check waits again before the next loss.
+void kpx_GameLayer::resumeAfterContinue() {
+    if (m_gameScene) m_gameScene->setTouchEnabled(true);
+    kpx_UserData* progress = user();
+    progress->OverGameState(1);
+    progress->setisGameFinished(false);
+    progress->setisGameCompleted(false);
+    m_outOfLimit = false;
+    m_loseWait = false;
+    if (m_gameScene) m_gameScene->resumePlay();
+}
+
+void kpx_GameLayer::refreshGold() {
+    engine::Node* offer = m_gameScene ? m_gameScene->getChildByTag(kpx_Scene::kRebornTag) : nullptr;
+    if (auto* reborn = dynamic_cast<kpx_Reborn*>(offer)) reborn->refreshGold();
+}

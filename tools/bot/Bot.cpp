@@ -1,0 +1,70 @@
+#include "Bot.h"
+
+#include <vector>
+
+#include "kpx_Atlas.h"
+#include "kpx_Grid.h"
+#include "kpx_MoveMode.h"
+#include "kpx_Subjoin.h"
+
+namespace kpxbot {
+namespace {
+
+bool pieceAtRest(const kpx_Obj& obj) {
+    return !obj.getIsNeedRemove() && !obj.getIsRemoveing() && !obj.getIsMoveing() &&
+           !obj.getActionByTag(kpx_RemoveLogic::kMoveTag);
+}
+
+}  // namespace
+
+bool Bot::boardAtRest(const kpx_Atlas& board) {
+    const kpx_RemoveLogic* logic = board.getLogic();
+    if (!logic || logic->getRemoveType() != REMOVE_MOVE || logic->isStalemateMoving()) return false;
+    if (!static_cast<const kpx_MoveMode*>(logic)->getCanTouch()) return false;
+    for (int r = 0; r < board.getRows(); ++r) {
+        for (int c = 0; c < board.getCols(); ++c) {
+            const kpx_Obj* obj = board.getObj(r, c);
+            const kpx_Grid* tile = board.getGrid(r, c);
+            const kpx_Subjoin* overlay = board.getSubjoin(r, c);
+            if ((obj && !pieceAtRest(*obj)) || (tile && tile->getIsRemoveing()) ||
+                (overlay && overlay->getIsRemoveing()))
+                return false;
+        }
+    }
+    return true;
+}
+
+engine::Vec2 Bot::screenPoint(const kpx_Atlas& board, Cell cell) {
+    const kpx_Obj* obj = board.getObj(cell.row, cell.col);
+    const engine::Node* parent = obj->getParent();
+    return parent ? parent->convertToWorldSpace(obj->getPosition()) : obj->getPosition();
+}
+
+std::optional<SwapOutcome> Bot::choose(BoardKeys board, const Goals& goals) {
+    std::vector<SwapOutcome> best;
+    int bestScore = 0;
+    for (SwapOutcome& swap : legalSwaps(board)) {
+        const int score = scoreSwap(board, swap, goals);
+        if (best.empty() || score > bestScore) {
+            best.clear();
+            bestScore = score;
+        }
+        if (score == bestScore) best.push_back(std::move(swap));
+    }
+    if (best.empty()) return std::nullopt;
+    return best[next() % best.size()];
+}
+
+void Bot::perform(const kpx_Atlas& board, const SwapOutcome& swap, Finger& finger) {
+    finger.drag(screenPoint(board, swap.from), screenPoint(board, swap.to));
+}
+
+// splitmix64: a small generator of its own, so that the bot's choices never draw on the game's.
+uint64_t Bot::next() {
+    uint64_t z = (m_state += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+}  // namespace kpxbot

@@ -1,0 +1,44 @@
+#pragma once
+// The bot: looks at a board at rest, lists the legal swaps, scores each (Heuristic.h), picks the
+// best (ties broken by its own generator, seeded per run, so the game's random numbers are left
+// alone) and plays it as a drag from the piece's centre to its neighbour's.
+//
+// The bot only reads the board, its engine and the HUD; every change it makes goes through the
+// touches its finger injects.
+
+#include <cstdint>
+#include <optional>
+
+#include "BoardKeys.h"
+#include "Finger.h"
+#include "Heuristic.h"
+#include "Swaps.h"
+#include "engine/core/Geometry.h"
+
+class kpx_Atlas;
+
+namespace kpxbot {
+
+class Bot {
+public:
+    explicit Bot(uint64_t seed) : m_state(seed) {}
+
+    // The board's swap-mode engine takes touches, no reshuffle runs, and nothing moves, is
+    // marked or is being removed (pieces, tiles, overlays).
+    static bool boardAtRest(const kpx_Atlas& board);
+    // The centre of a cell's piece in screen (design) points, through the node's world
+    // transform; the cell must hold a piece.
+    static engine::Vec2 screenPoint(const kpx_Atlas& board, Cell cell);
+
+    // The best legal swap; none when no swap is legal.
+    std::optional<SwapOutcome> choose(BoardKeys board, const Goals& goals);
+    // Plays `swap` on `board` with `finger` (runs the frames the drag takes).
+    static void perform(const kpx_Atlas& board, const SwapOutcome& swap, Finger& finger);
+
+private:
+    uint64_t next();
+
+    uint64_t m_state;
+};
+
+}  // namespace kpxbot

@@ -1,0 +1,94 @@
+#include "Heuristic.h"
+
+#include <algorithm>
+#include <set>
+
+#include "kpx_GameLayer.h"
+#include "kpx_Grid.h"
+
+namespace kpxbot {
+namespace {
+
+constexpr int kCombination = 1000;
+constexpr int kColourClearerMade = 500;
+constexpr int kDiagonalMade = 300;
+constexpr int kLineBlastMade = 200;
+constexpr int kPerPiece = 10;
+constexpr int kPerSpecialSetOff = 100;
+constexpr int kPerGoal = 60;
+
+int worth(SkillType skill) {
+    switch (skill) {
+        case SKILL_COLOR: return 400;
+        case SKILL_BOMB: return 300;
+        case SKILL_X:
+        case SKILL_HV: return 250;
+        case SKILL_H:
+        case SKILL_V: return 200;
+        case SKILL_NONE: break;
+    }
+    return 0;
+}
+
+// The special a swapped piece's two runs make, as the engine's line rules decide it.
+int specialMade(const PieceKeys& piece, const std::vector<Cell>& across, const std::vector<Cell>& down) {
+    if (!piece.makesSpecial) return 0;
+    const size_t longest = std::max(across.size(), down.size());
+    if (longest >= 5) return kColourClearerMade;
+    if (across.size() >= 3 && down.size() >= 3) return kDiagonalMade;
+    return longest == 4 ? kLineBlastMade : 0;
+}
+
+template <class Goal>
+void addOpen(std::map<std::string, int>& open, const std::vector<Goal*>& icons) {
+    for (const Goal* icon : icons) {
+        const int missing = icon->gettargetNum() - icon->gettargetNowNum2();
+        if (missing > 0) open[icon->getRecord().Key] += missing;
+    }
+}
+
+}  // namespace
+
+Goals Goals::read(const kpx_GameLayer* hud) {
+    Goals goals;
+    if (!hud) return goals;
+    addOpen(goals.pieces, hud->getObjGoalIcons());
+    addOpen(goals.tiles, hud->getGridGoalIcons());
+    return goals;
+}
+
+bool Goals::wantsPiece(const std::string& key) const { return pieces.count(key) > 0; }
+bool Goals::wantsTile(const std::string& key) const { return tiles.count(key) > 0; }
+
+int scoreSwap(BoardKeys& board, const SwapOutcome& swap, const Goals& goals) {
+    TrialSwap trial(board, swap.from, swap.to);
+    const BoardKeys& after = board;
+    const PieceKeys& dragged = *after.piece(swap.to);
+    const PieceKeys& other = *after.piece(swap.from);
+    if (swap.combination) return kCombination + worth(dragged.skill) + worth(other.skill);
+
+    int score = specialMade(dragged, swap.runs[0], swap.runs[1]) + specialMade(other, swap.runs[2], swap.runs[3]);
+    std::set<Cell> removed;
+    for (const std::vector<Cell>& run : swap.runs)
+        if (run.size() >= 3) removed.insert(run.begin(), run.end());
+    std::set<Cell> hitBeside;
+    for (Cell cell : removed) {
+        const CellKeys& keys = after.at(cell);
+        score += kPerPiece;
+        if (keys.piece.skill != SKILL_NONE) score += kPerSpecialSetOff;
+        if (goals.wantsPiece(keys.piece.key)) score += kPerGoal;
+        const bool damagesTile = keys.tileHitByRemoval && !keys.overlayAbsorbsHit &&
+                                 (keys.tileHitKey == "ALL" || keys.tileHitKey == keys.piece.key);
+        if (damagesTile && goals.wantsTile(keys.tileKey)) score += kPerGoal;
+        if (!keys.piece.hitsNeighbours) continue;
+        for (Cell next : {Cell{cell.row - 1, cell.col}, Cell{cell.row + 1, cell.col}, Cell{cell.row, cell.col - 1},
+                          Cell{cell.row, cell.col + 1}}) {
+            const PieceKeys* beside = after.piece(next);
+            if (beside && beside->hitByNeighbours && !removed.count(next) && goals.wantsPiece(beside->key))
+                hitBeside.insert(next);
+        }
+    }
+    return score + kPerGoal * static_cast<int>(hitBeside.size());
+}
+
+}  // namespace kpxbot

@@ -1,0 +1,32 @@
+#pragma once
+// The swaps a player could make on a board at rest: two orthogonal neighbours, both movable, whose
+// exchange makes a line of three or more or combines two specials (or a colour clearer with a
+// plain matching piece), as the swap mode accepts them. Worked out on a copy of the board.
+
+#include <array>
+#include <vector>
+
+#include "BoardKeys.h"
+
+namespace kpxbot {
+
+struct SwapOutcome {
+    Cell from;                 // the dragged piece's cell
+    Cell to;                   // the neighbour it is dragged onto
+    bool combination = false;  // the pair combines, with or without a line
+    // After the exchange: the runs through the dragged piece (now at `to`) across and down, then
+    // through the other piece (now at `from`) across and down. Runs of one or two make no line.
+    std::array<std::vector<Cell>, 4> runs;
+
+    bool makesLine() const;
+};
+
+// The outcome of dragging `from` onto its neighbour `to`; `legal` is false when the swap mode
+// would refuse it (a piece missing or not movable, or neither a line nor a combination). The
+// board is tried on and left as it was.
+SwapOutcome trySwap(BoardKeys& board, Cell from, Cell to, bool& legal);
+
+// Every legal swap, each pair once (dragged rightwards or downwards), in cell order.
+std::vector<SwapOutcome> legalSwaps(BoardKeys board);
+
+}  // namespace kpxbot

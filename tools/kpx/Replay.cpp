@@ -1,0 +1,38 @@
+// kpx replay: plays a replay file again and checks the board after every recorded move.
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "Startup.h"
+#include "Verbs.h"
+#include "bot/Replay.h"
+
+namespace kpx {
+
+int runReplay(const Options& options) {
+    useGameSearchPaths(options);
+    const std::string path = options.get("file");
+    std::ifstream in(path);
+    if (path.empty() || !in) {
+        std::fprintf(stderr, "kpx replay: wants a replay file to read, got '%s'\n", path.c_str());
+        return 2;
+    }
+    kpxbot::Recording recording;
+    std::string error;
+    if (!kpxbot::readRecording(in, recording, error)) {
+        std::fprintf(stderr, "kpx replay: %s: %s\n", path.c_str(), error.c_str());
+        return 2;
+    }
+    if (!levelExists("replay", recording.level, std::to_string(recording.level))) return 2;
+    const kpxbot::ReplayCheck check = kpxbot::replay(recording, options.get("data"));
+    if (!check.matches) {
+        std::printf("replay differs: level %d seed %ld, %s\n", recording.level, recording.seed, check.mismatch.c_str());
+        return 1;
+    }
+    std::printf("replay matches: level %d seed %ld, %d moves, %s at frame %llu\n", recording.level, recording.seed,
+                check.movesChecked, kpxbot::resultName(recording.result),
+                static_cast<unsigned long long>(recording.endFrame));
+    return 0;
+}
+
+}  // namespace kpx
