@@ -140,25 +140,13 @@ engine::Vec2 kpx_Atlas::positionOfItem(int row, int col) {
 
 // ---- matrices --------------------------------------------------------------------------------
 
-int kpx_Atlas::cellIndex(int row, int col) const {
-    if (row < 0 || col < 0 || row >= m_rows || col >= m_cols) return -1;
-    return row * m_cols + col;
-}
-
 namespace {
-template <class T>
-T* cellOf(const std::vector<T*>& matrix, int index) {
-    return index >= 0 && static_cast<size_t>(index) < matrix.size() ? matrix[index] : nullptr;
-}
 template <class T>
 void setCell(std::vector<T*>& matrix, int index, T* value) {
     if (index >= 0 && static_cast<size_t>(index) < matrix.size()) matrix[index] = value;
 }
 }  // namespace
 
-kpx_Grid* kpx_Atlas::getGrid(int row, int col) const { return cellOf(m_grids, cellIndex(row, col)); }
-kpx_Obj* kpx_Atlas::getObj(int row, int col) const { return cellOf(m_objs, cellIndex(row, col)); }
-kpx_Subjoin* kpx_Atlas::getSubjoin(int row, int col) const { return cellOf(m_subjoins, cellIndex(row, col)); }
 void kpx_Atlas::setGrid(int row, int col, kpx_Grid* grid) { setCell(m_grids, cellIndex(row, col), grid); }
 void kpx_Atlas::setObj(int row, int col, kpx_Obj* obj) { setCell(m_objs, cellIndex(row, col), obj); }
 void kpx_Atlas::setSubjoin(int row, int col, kpx_Subjoin* subjoin) {

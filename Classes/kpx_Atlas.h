@@ -64,9 +64,10 @@ public:
     int getRows() const { return m_rows; }
 
     // ---- matrices ----
-    kpx_Grid* getGrid(int row, int col) const;
-    kpx_Obj* getObj(int row, int col) const;
-    kpx_Subjoin* getSubjoin(int row, int col) const;
+    // Inline: the match engine and gravity read every cell every frame.
+    kpx_Grid* getGrid(int row, int col) const { return cellOf(m_grids, cellIndex(row, col)); }
+    kpx_Obj* getObj(int row, int col) const { return cellOf(m_objs, cellIndex(row, col)); }
+    kpx_Subjoin* getSubjoin(int row, int col) const { return cellOf(m_subjoins, cellIndex(row, col)); }
     void setGrid(int row, int col, kpx_Grid* grid);
     void setObj(int row, int col, kpx_Obj* obj);
     void setSubjoin(int row, int col, kpx_Subjoin* subjoin);
@@ -140,7 +141,14 @@ protected:
     bool beginSkillDrag(kpx_Skill* skill, engine::Vec2 point);
 
     // -1 outside the board.
-    int cellIndex(int row, int col) const;
+    int cellIndex(int row, int col) const {
+        if (row < 0 || col < 0 || row >= m_rows || col >= m_cols) return -1;
+        return row * m_cols + col;
+    }
+    template <class T>
+    static T* cellOf(const std::vector<T*>& matrix, int index) {
+        return index >= 0 && static_cast<size_t>(index) < matrix.size() ? matrix[index] : nullptr;
+    }
     // A cell's codes; a cell that one of the level's lists does not reach is a hole.
     bool hasCodes(int index) const;
     Grid gridRecordAt(int index) const;

@@ -8,7 +8,10 @@
 // The file is read once, by the first load(); later calls do nothing. A missing file leaves the
 // table without rows.
 // byKey returns a copy of the first row whose key equals the given key byte for byte; a key that
-// no row has gives the last row, and an empty table gives a record of empty fields.
+// no row has gives the last row, and an empty table gives a record of empty fields. shareByKey
+// finds the same record and shares it instead: rows never change once loaded, so an object made
+// every frame (a piece) keeps a handle where a copy would copy every field. A shared record
+// outlives the table.
 // Owns its reader.
 
 #include <memory>
@@ -17,6 +20,11 @@
 #include <vector>
 
 #include "HCSVFile.h"
+
+// A record's flag field ("Y" / "N") holds exactly `flag`. The same test as comparing the field
+// with a one-letter string, without the string comparison: the match engine asks flags for every
+// cell every frame.
+inline bool kpx_isFlag(const std::string& field, char flag) { return field.size() == 1 && field[0] == flag; }
 
 template <class Record>
 class kpx_CsvTable {
@@ -40,22 +48,30 @@ public:
             Record record;
             for (const Column& c : m_columns)
                 if (c.column < maxCols) record.*(c.field) = m_reader->getData(row, c.column);
+            m_shared.push_back(std::make_shared<const Record>(record));
             m_rows.push_back(std::move(record));
         }
     }
 
     const std::vector<Record>& rows() const { return m_rows; }
 
-    Record byKey(const std::string& key) const {
-        if (m_rows.empty()) return Record();
-        const Field keyField = m_columns.front().field;
-        for (const Record& record : m_rows)
-            if (record.*keyField == key) return record;
-        return m_rows.back();
+    Record byKey(const std::string& key) const { return m_rows.empty() ? Record() : m_rows[indexOf(key)]; }
+    std::shared_ptr<const Record> shareByKey(const std::string& key) const {
+        return m_rows.empty() ? m_empty : m_shared[indexOf(key)];
     }
 
 private:
+    // The first row with the key, else the last; the table has rows.
+    size_t indexOf(const std::string& key) const {
+        const Field keyField = m_columns.front().field;
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            if (m_rows[i].*keyField == key) return i;
+        return m_rows.size() - 1;
+    }
+
     std::vector<Column> m_columns;
     std::unique_ptr<HCSVFile> m_reader;
     std::vector<Record> m_rows;
+    std::vector<std::shared_ptr<const Record>> m_shared;  // the same rows, in the same order
+    std::shared_ptr<const Record> m_empty = std::make_shared<const Record>();
 };

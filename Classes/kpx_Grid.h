@@ -24,7 +24,9 @@
 
 class kpx_Atlas;
 
-class kpx_Grid : public engine::Node {
+// final: gravity and the match engine read a tile's properties for every cell every frame; with
+// no class derived from it, those calls are direct.
+class kpx_Grid final : public engine::Node {
     KPX_PROPERTY(int, Row)
     KPX_PROPERTY(int, Col)
     KPX_PROPERTY(int, Level)

@@ -5,6 +5,7 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Log.h"
 #include "kpx_Atlas.h"
+#include "kpx_CsvTable.h"
 #include "kpx_EffectSound.h"
 #include "kpx_Grid.h"
 #include "kpx_MoveSearch.h"
@@ -32,6 +33,28 @@ engine::Action* tagged(engine::Action* action, int tag) {
 kpx_TutorialManager* tutorial() { return kpx_TutorialManager::getInstance(); }
 bool gameFinished() { return kpx_UserData::sharedUserData()->getisGameFinished(); }
 bool gameCompleted() { return kpx_UserData::sharedUserData()->getisGameCompleted(); }
+
+// The board's piece matrix as read at one moment; (row, col) outside the board is null, as on the
+// board. Valid until something moves, adds or takes away a piece.
+class PieceMatrix {
+public:
+    void read(const kpx_Atlas* atlas) {
+        m_rows = atlas ? atlas->getRows() : 0;
+        m_cols = atlas ? atlas->getCols() : 0;
+        m_cells.resize(static_cast<size_t>(m_rows * m_cols));
+        for (int r = 0; r < m_rows; ++r)
+            for (int c = 0; c < m_cols; ++c) m_cells[static_cast<size_t>(r * m_cols + c)] = atlas->getObj(r, c);
+    }
+    kpx_Obj* operator()(int row, int col) const {
+        if (row < 0 || col < 0 || row >= m_rows || col >= m_cols) return nullptr;
+        return m_cells[static_cast<size_t>(row * m_cols + col)];
+    }
+
+private:
+    int m_rows = 0;
+    int m_cols = 0;
+    std::vector<kpx_Obj*> m_cells;
+};
 
 // ---- the combination table -------------------------------------------------------------------
 
@@ -108,6 +131,13 @@ bool kpx_MoveMode::Init(kpx_Atlas* atlas) {
 
 // ---- board interface -------------------------------------------------------------------------
 
+template <class Visit>
+void kpx_MoveMode::forEachCell(Visit visit) const {
+    for (int r = 0; r < m_rows; ++r)
+        for (int c = 0; c < m_cols; ++c)
+            if (!visit(r, c)) return;
+}
+
 template <class Pred>
 bool kpx_MoveMode::anyObj(Pred pred) const {
     for (int r = 0; r < m_rows; ++r)
@@ -117,7 +147,7 @@ bool kpx_MoveMode::anyObj(Pred pred) const {
 }
 
 bool kpx_MoveMode::isMoving(const kpx_Obj* obj) const {
-    return obj->getActionByTag(kMoveTag) != nullptr || obj->getIsMoveing();
+    return obj->getIsMoveing() || obj->getActionByTag(kMoveTag) != nullptr;
 }
 
 bool kpx_MoveMode::isCellRemoving() const {
@@ -136,8 +166,13 @@ bool kpx_MoveMode::isCellRemoving() const {
 void kpx_MoveMode::update(float dt) {
     (void)dt;
     if (!m_atlas) return;
-    m_isBusy = anyObj([this](const kpx_Obj* obj) { return isMoving(obj); });
-    m_canTouch = !m_isBusy && !anyObj([](const kpx_Obj* obj) { return obj->getIsRemoveing() || obj->getIsMoveing(); });
+    // One walk: a moving piece makes the board busy; on a board at rest, a removal keeps touches out.
+    bool removing = false;
+    m_isBusy = anyObj([this, &removing](const kpx_Obj* obj) {
+        removing = removing || obj->getIsRemoveing();
+        return isMoving(obj);
+    });
+    m_canTouch = !m_isBusy && !removing;
     if (!m_isBusy && !isCellRemoving()) {
         tutorial()->setIsTimeToTutorial(m_canTouch);
         CheckAndRemoveChain();
@@ -201,22 +236,25 @@ void kpx_MoveMode::getColChain(kpx_Obj* obj, ObjList& list) { appendChain(obj, 0
 
 void kpx_MoveMode::getRowChain(kpx_Obj* obj, ObjList& list) { appendChain(obj, 1, 0, list); }
 
-// `obj`, then the run before it (towards column 0 or row 0), then the run after it.
-void kpx_MoveMode::appendChain(kpx_Obj* obj, int dRow, int dCol, ObjList& list) const {
+template <class PieceAt, class Visit>
+void kpx_MoveMode::forEachInChain(const PieceAt& pieceAt, kpx_Obj* obj, int dRow, int dCol, Visit visit) const {
     if (!obj) return;
-    list.push_back(obj);
+    visit(obj);
     if (obj->getIgnoreCheck() || !isCanRemove(obj)) return;
-    appendRun(obj, -dRow, -dCol, list);
-    appendRun(obj, dRow, dCol, list);
+    for (int step : {-1, 1}) {
+        const int stepRow = step * dRow;
+        const int stepCol = step * dCol;
+        for (int r = obj->getRow() + stepRow, c = obj->getCol() + stepCol;; r += stepRow, c += stepCol) {
+            kpx_Obj* next = pieceAt(r, c);
+            if (!next || next->getIsRemoveing() || !next->hasMatchKeyOf(*obj)) break;
+            visit(next);
+        }
+    }
 }
 
-void kpx_MoveMode::appendRun(const kpx_Obj* obj, int dRow, int dCol, ObjList& list) const {
-    if (!m_atlas) return;
-    for (int r = obj->getRow() + dRow, c = obj->getCol() + dCol;; r += dRow, c += dCol) {
-        kpx_Obj* next = m_atlas->getObj(r, c);
-        if (!next || next->getIsRemoveing() || next->getRecord().MatchKey != obj->getRecord().MatchKey) return;
-        list.push_back(next);
-    }
+void kpx_MoveMode::appendChain(kpx_Obj* obj, int dRow, int dCol, ObjList& list) const {
+    forEachInChain([this](int r, int c) { return objAt(r, c); }, obj, dRow, dCol,
+                   [&list](kpx_Obj* piece) { list.push_back(piece); });
 }
 
 // ---- swap ------------------------------------------------------------------------------------
@@ -344,28 +382,46 @@ void kpx_MoveMode::getColAndRowChain(kpx_Obj* obj, ObjList& list, kpx_Obj*& cros
     }
 }
 
+// Until a line is found the scan only reads the board, so it reads the piece matrix once and
+// counts the runs there; a line found is listed from the board itself, and the matrix is read
+// again once the line has changed the board.
 void kpx_MoveMode::CheckAndRemoveChain() {
-    for (int i = 0; i < m_rows * m_cols; ++i)
-        if (kpx_Obj* obj = objAt(i / m_cols, i % m_cols)) obj->setIgnoreCheck(false);
+    PieceMatrix pieces;
+    pieces.read(m_atlas);
+    forEachCell([&pieces](int r, int c) {
+        if (kpx_Obj* obj = pieces(r, c)) obj->setIgnoreCheck(false);
+        return true;
+    });
 
-    for (int i = 0; i < m_rows * m_cols; ++i) {
-        kpx_Obj* obj = objAt(i / m_cols, i % m_cols);
-        if (!obj || obj->getIsNeedRemove() || obj->getIgnoreCheck()) continue;
-        ObjList hRun, vRun;
+    const auto chainLength = [this, &pieces](kpx_Obj* obj, int dRow, int dCol) {
+        size_t length = 0;
+        forEachInChain(pieces, obj, dRow, dCol, [&length](kpx_Obj*) { ++length; });
+        return length;
+    };
+    ObjList hRun, vRun;
+    forEachCell([&](int r, int c) {
+        kpx_Obj* obj = pieces(r, c);
+        if (!obj || obj->getIsNeedRemove() || obj->getIgnoreCheck()) return true;
+        if (std::max(chainLength(obj, 0, 1), chainLength(obj, 1, 0)) < 3) return true;
+        hRun.clear();
+        vRun.clear();
         getColChain(obj, hRun);
         getRowChain(obj, vRun);
         ObjList line = hRun.size() > vRun.size() ? hRun : vRun;
-        if (line.size() < 3) continue;
         tutorial()->setIsTimeToTutorial(false);
         kpx_EffectSound::play("elimate");
-        const OBJ record = obj->getRecord();
-        if (record.MakesSpecial == "Y") CreateSkill(line, hRun, vRun);
-        if (record.RemoveMode != "1") {
+        // Read first: the line's special and removals may change the board under `obj`.
+        const bool makesSpecial = kpx_isFlag(obj->getRecord().MakesSpecial, 'Y');
+        const std::string removeMode = obj->getRecord().RemoveMode;
+        if (makesSpecial) CreateSkill(line, hRun, vRun);
+        if (removeMode != "1") {
             DisposeFunction(obj, line);
-            break;  // later lines wait for the next scan
+            return false;  // later lines wait for the next scan
         }
         scoreLine(largestShapeThrough(line), hRun, vRun);
-    }
+        pieces.read(m_atlas);
+        return true;
+    });
 
     if (!m_isTouching) {
         m_firstObj = nullptr;
@@ -416,7 +472,7 @@ void kpx_MoveMode::CreateSkill(ObjList& chain, ObjList& hRun, ObjList& vRun) {
     kpx_Obj* host = nullptr;
     for (kpx_Obj* piece : chain)
         if ((piece == m_firstObj || piece == m_secondObj) && !piece->getIgnoreCheck() &&
-            piece->getRecord().CanHostSpecial == "Y")
+            kpx_isFlag(piece->getRecord().CanHostSpecial, 'Y'))
             host = piece;
     if (!host) host = chain.front();
     chain.back()->setScore(m_scoreBase + (static_cast<int>(chain.size()) - 3) * m_scoreStep);
@@ -470,11 +526,12 @@ void kpx_MoveMode::markRemove(kpx_Obj* obj, int index) {
 
 void kpx_MoveMode::removeObj() {
     m_isBusy = true;
-    for (int i = 0; i < m_rows * m_cols; ++i) {
-        kpx_Obj* obj = objAt(i / m_cols, i % m_cols);
+    forEachCell([this](int r, int c) {
+        kpx_Obj* obj = objAt(r, c);
         if (obj && obj->getIsNeedRemove() && !obj->getIgnoreCheck() && !obj->getIsRemoveing())
             CheckObj(obj, SKILL_NONE);
-    }
+        return true;
+    });
 }
 
 // ---- hints -----------------------------------------------------------------------------------
@@ -527,7 +584,7 @@ void kpx_MoveMode::CheckStalemate() {
 }
 
 bool kpx_MoveMode::isShuffled(const kpx_Obj* obj) const {
-    return obj && isCanMove(obj) && obj->getRecord().CanMatch == "Y";
+    return obj && isCanMove(obj) && kpx_isFlag(obj->getRecord().CanMatch, 'Y');
 }
 
 kpx_RemoveLogic::ObjList kpx_MoveMode::shuffledObjs() const {

@@ -24,7 +24,7 @@
 #include "engine/core/Ref.h"
 #include "kpx_RemoveLogic.h"
 
-class kpx_MoveMode : public kpx_RemoveLogic {
+class kpx_MoveMode final : public kpx_RemoveLogic {
 public:
     static constexpr float kSwapTime = 0.2f;
     static constexpr float kTipsInterval = 5.0f;
@@ -85,9 +85,14 @@ public:
 
 private:
     kpx_MoveMode() = default;
-    // Appends the run through `obj` in the direction (dRow, dCol), `obj` itself not included.
-    void appendRun(const kpx_Obj* obj, int dRow, int dCol, ObjList& list) const;
+    // Visits `obj`, then the run before it (towards column 0 or row 0), then the run after it;
+    // pieceAt(row, col) reads the board.
+    template <class PieceAt, class Visit>
+    void forEachInChain(const PieceAt& pieceAt, kpx_Obj* obj, int dRow, int dCol, Visit visit) const;
     void appendChain(kpx_Obj* obj, int dRow, int dCol, ObjList& list) const;
+    // Visits every cell, in index order (row x columns + col), while visit(row, col) returns true.
+    template <class Visit>
+    void forEachCell(Visit visit) const;
     template <class Pred>
     bool anyObj(Pred pred) const;
     bool isMoving(const kpx_Obj* obj) const;

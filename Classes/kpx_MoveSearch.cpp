@@ -1,6 +1,7 @@
 #include "kpx_MoveSearch.h"
 
 #include "kpx_Atlas.h"
+#include "kpx_CsvTable.h"
 #include "kpx_Obj.h"
 #include "kpx_RemoveLogic.h"
 
@@ -51,9 +52,9 @@ private:
     bool inside(int r, int c) const { return r >= 0 && c >= 0 && r < m_atlas.getRows() && c < m_atlas.getCols(); }
     kpx_Obj* at(int r, int c, Offset o) const { return m_atlas.getObj(r + o.dRow, c + o.dCol); }
     bool movable(const kpx_Obj* obj) const { return obj && m_logic.isCanMove(obj); }
-    static bool matches(const kpx_Obj* obj) { return obj && obj->getRecord().CanMatch == "Y"; }
+    static bool matches(const kpx_Obj* obj) { return obj && kpx_isFlag(obj->getRecord().CanMatch, 'Y'); }
     static bool sameKey(const kpx_Obj* a, const kpx_Obj* b) {
-        return a && b && a->getRecord().MatchKey == b->getRecord().MatchKey;
+        return a && b && a->hasMatchKeyOf(*b);
     }
 
     std::vector<kpx_Obj*> atAnchor(int r, int c) const {
@@ -84,7 +85,7 @@ private:
             kpx_Obj* n = at(r, c, o);
             if (!movable(n)) continue;
             const SkillType t = n->getObjSkillType();
-            if (clearer ? n->getRecord().CanHostSpecial == "Y"
+            if (clearer ? kpx_isFlag(n->getRecord().CanHostSpecial, 'Y')
                         : t == SKILL_H || t == SKILL_V || t == SKILL_HV || t == SKILL_COLOR)
                 return n;
         }

@@ -13,7 +13,9 @@
 #include "engine/armature/Armature.h"
 #include "kpx_Property.h"
 
-class kpx_MyArmature : public engine::Armature {
+// final: the pool reads these properties of every object it looks through; with no class derived
+// from it, those calls are direct.
+class kpx_MyArmature final : public engine::Armature {
     KPX_PROPERTY(std::string, Key)
     KPX_PROPERTY(bool, IsUse)
     KPX_PROPERTY(bool, IsMapLyar)

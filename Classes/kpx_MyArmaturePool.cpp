@@ -23,7 +23,7 @@ bool moveBetween(List& from, List& to, kpx_MyArmature* armature) {
 kpx_MyArmature* findIdle(const List& list, const char* name, bool removal) {
     const std::string key = name ? name : "";
     for (kpx_MyArmature* armature : list)
-        if (armature && armature->getKey() == key && !armature->getIsUse() && (!removal || armature->getIsRemove()))
+        if (armature && !armature->getIsUse() && (!removal || armature->getIsRemove()) && armature->getKey() == key)
             return armature;
     return nullptr;
 }
@@ -38,6 +38,8 @@ void detachWithHolder(engine::Node* node) {
 
 // Objects of `waiting` whose movement has stopped become idle in `idle`.
 void recycleStopped(List& waiting, List& idle) {
+    const auto toMove = [](kpx_MyArmature* armature) { return !armature || !armature->getAnimation()->isPlaying(); };
+    if (std::none_of(waiting.begin(), waiting.end(), toMove)) return;  // most frames: all still play
     List stillPlaying;
     List stopped;
     for (kpx_MyArmature* armature : waiting) {
@@ -120,6 +122,10 @@ void kpx_MyArmaturePool::upstate() {
     recycleStopped(m_changeList, m_pieceList);
     recycleStopped(m_removedList, m_removeList);
 
+    const auto toDetach = [](const engine::RefPtr<engine::Armature>& animation) {
+        return !animation || !animation->getAnimation()->isPlaying();
+    };
+    if (std::none_of(m_subjoinList.begin(), m_subjoinList.end(), toDetach)) return;
     std::vector<engine::RefPtr<engine::Armature>> waiting;
     waiting.swap(m_subjoinList);
     for (auto& animation : waiting) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "kpx_Atlas.h"
@@ -29,6 +30,12 @@ bool isColourPrefix(const std::string& animName) {
     return std::any_of(std::begin(kColours), std::end(kColours), [&](const char* c) { return animName == c; });
 }
 
+// The record of a piece that InitObj has not given one.
+const std::shared_ptr<const OBJ>& noRecord() {
+    static const auto empty = std::make_shared<const OBJ>();
+    return empty;
+}
+
 bool isSpecial(SkillType type) {
     return type == SKILL_H || type == SKILL_V || type == SKILL_HV || type == SKILL_COLOR || type == SKILL_X;
 }
@@ -44,7 +51,7 @@ kpx_Obj* kpx_Obj::create(int row, int col, const std::string& code, bool canActi
     return obj;
 }
 
-kpx_Obj::kpx_Obj() {
+kpx_Obj::kpx_Obj() : m_record(noRecord()) {
     m_ScaleFactor = 1;
     m_ObjSkillType = SKILL_NONE;
     m_ObjActionType = ACTION_NONE;
@@ -56,14 +63,14 @@ bool kpx_Obj::InitObj(int row, int col, const std::string& code, bool canAction)
     setRow(row);
     setCol(col);
     const std::string key = code == "@" || code.empty() ? drawSpawnKey() : code.substr(0, code.find('#'));
-    m_record = kpx_ObjData::SharedGameObjData()->GetOBJByKey(key);
+    m_record = kpx_ObjData::SharedGameObjData()->ShareOBJByKey(key);
     attachArmature();
 
     if (code.size() > 2 && code[1] == '#') {
         if (code[2] == 'B') attachAction("kpx_zhadan", "B");
         if (code[2] == 'T') attachAction("kpx_jiashi", "T");
     }
-    if (canAction && m_record.CanCarryAction == "Y") drawActionByChance();
+    if (canAction && m_record->CanCarryAction == "Y") drawActionByChance();
 
     play("_Static");
     setContentSize(m_armature->getContentSize());
@@ -92,9 +99,9 @@ std::string kpx_Obj::drawSpawnKey() const {
 
 void kpx_Obj::attachArmature() {
     kpx_MyArmaturePool* pool = kpx_MyArmaturePool::SharedArmaturePool();
-    const char* name = m_record.ArmatureName.c_str();
+    const char* name = m_record->ArmatureName.c_str();
     // A colour clearer always gets a fresh object.
-    kpx_MyArmature* armature = m_record.AnimName == "kpx_caiqiu" ? nullptr : pool->getMyArmatureByKey(name);
+    kpx_MyArmature* armature = m_record->AnimName == "kpx_caiqiu" ? nullptr : pool->getMyArmatureByKey(name);
     if (!armature) {
         armature = kpx_MyArmature::create(name);
         armature->setTag(1);
@@ -136,9 +143,11 @@ void kpx_Obj::drawActionByChance() {
     if (getObjActionType() != ACTION_NONE) return;
     kpx_UserData* user = kpx_UserData::sharedUserData();
     if (user->getisGameCompleted()) return;
+    const auto& chances = kpx_LevelData::getInstance()->m_actionChances;
+    if (chances.empty()) return;  // most levels: the stored loss count is not even read
     const int losses = user->getLevelLoseTimes(user->CurrentLevel);
     long long sum = 0;
-    for (const auto& [key, percent] : kpx_LevelData::getInstance()->m_actionChances) {
+    for (const auto& [key, percent] : chances) {
         sum += percent > 0 ? std::min(static_cast<long long>(percent) + losses, static_cast<long long>(kChanceCap))
                            : percent;
         if (d < sum) {
@@ -167,7 +176,7 @@ std::string kpx_Obj::giftColourKey(int condType) {
 // Pieces created once the board has placed its first ones take the gifts that are left.
 void kpx_Obj::takeGift() {
     if (!kpx_ConfigData::GameInitGiftFinish || kpx_ConfigData::GameGiftCount < 1) return;
-    if (m_record.Key != giftColourKey(kpx_ConfigData::GameGiftCondType)) return;
+    if (m_record->Key != giftColourKey(kpx_ConfigData::GameGiftCondType)) return;
     const SkillType gift = giftSkillType(kpx_ConfigData::GameGiftSkillType);
     if (gift == SKILL_NONE) return;
     ChangeObjSkillType(gift);
@@ -187,7 +196,11 @@ void kpx_Obj::SetMapLayer(kpx_Atlas* atlas) {
 // ---- looks -----------------------------------------------------------------------------------
 
 void kpx_Obj::play(const std::string& suffix) {
-    if (m_armature) m_armature->getAnimation()->play(m_record.AnimName + suffix);
+    if (!m_armature) return;
+    // One buffer for every name: pieces start a movement at each creation, fall and landing.
+    static std::string movement;
+    movement.assign(m_record->AnimName).append(suffix);
+    m_armature->getAnimation()->play(movement);
 }
 
 bool kpx_Obj::isArmtureHaveMovent(engine::Armature* animation, const std::string& name) {
@@ -253,10 +266,15 @@ void kpx_Obj::playAnimQaiang2() {
 }
 
 int kpx_Obj::getScoreColor() const {
-    const std::vector<std::string> parts = kpx_StringUtil::shareStringUtil()->split(m_record.ScoreColor, ";");
-    if (parts.size() < 3) return 0xFFFFFF;
-    const auto byte = [](const std::string& text) { return std::atoi(text.c_str()) & 0xFF; };
-    return byte(parts[0]) | byte(parts[1]) << 8 | byte(parts[2]) << 16;
+    // Each text is parsed once: the HUD asks the colour of every piece removed.
+    static std::unordered_map<std::string, int> parsed;
+    const std::string& text = m_record->ScoreColor;
+    if (const auto known = parsed.find(text); known != parsed.end()) return known->second;
+    const std::vector<std::string> parts = kpx_StringUtil::shareStringUtil()->split(text, ";");
+    const auto byte = [](const std::string& part) { return std::atoi(part.c_str()) & 0xFF; };
+    const int colour = parts.size() < 3 ? 0xFFFFFF : byte(parts[0]) | byte(parts[1]) << 8 | byte(parts[2]) << 16;
+    parsed.emplace(text, colour);
+    return colour;
 }
 
 // ---- specials, actions, removal --------------------------------------------------------------
@@ -327,20 +345,20 @@ void kpx_Obj::RemoveObjAction(engine::Node* node) {
         m_removeStarts = 0;
         return;
     }
-    kpx_EffectSound::play(m_record.RemoveSound);
+    kpx_EffectSound::play(m_record->RemoveSound);
     m_atlas->RemoveObj(this);
     UseAction();
 
     if (getIsCompound()) {
-        if (m_record.CompoundKey == "N") {
+        if (m_record->CompoundKey == "N") {
             if (m_atlas->getObj(getRow(), getCol()) == this) m_atlas->setObj(getRow(), getCol(), nullptr);
         } else {
-            placeSuccessor(m_record.CompoundKey);
+            placeSuccessor(m_record->CompoundKey);
         }
         RemoveGameObj();
         return;
     }
-    if (getcaiqiuxiaochu() == 5 && isColourPrefix(m_record.AnimName)) {
+    if (getcaiqiuxiaochu() == 5 && isColourPrefix(m_record->AnimName)) {
         m_armature->getAnimation()->stop();
         setZOrder(kTopZOrder);
         m_armature->setIsUse(true);
@@ -355,7 +373,7 @@ void kpx_Obj::RemoveObjAction(engine::Node* node) {
 }
 
 void kpx_Obj::playRemoveMovement(const std::string& suffix) {
-    const std::string movement = m_record.AnimName + suffix;
+    const std::string movement = m_record->AnimName + suffix;
     if (!isArmtureHaveMovent(m_armature, movement)) return;
     engine::WeakRef<kpx_Obj> self(this);
     m_armature->getAnimation()->setFrameEventCallFunc(
@@ -370,11 +388,11 @@ void kpx_Obj::onRemoveEnd() {
     setIsRmoved(true);
     engine::RefPtr<kpx_Obj> self(this);
     kpx_Obj* next = nullptr;
-    if (m_record.RemoveTo == "N") {
+    if (m_record->RemoveTo == "N") {
         if (m_atlas->getObj(getRow(), getCol()) == this) m_atlas->setObj(getRow(), getCol(), nullptr);
-        if (m_pendingSkill != SKILL_NONE) next = placeSuccessor(m_pendingSkill == SKILL_COLOR ? "N" : m_record.Key);
+        if (m_pendingSkill != SKILL_NONE) next = placeSuccessor(m_pendingSkill == SKILL_COLOR ? "N" : m_record->Key);
     } else {
-        next = placeSuccessor(m_record.RemoveTo);
+        next = placeSuccessor(m_record->RemoveTo);
     }
     if (next && m_pendingSkill != SKILL_NONE) next->ChangeObjSkillType(m_pendingSkill);
 

@@ -1,8 +1,9 @@
 #pragma once
 // A piece: a node standing in one cell of the board (or, created with canAction false, a
-// picture in the HUD and the gift box). It carries a copy of its piece-table record, its special
-// kind and action overlay, the flags through which the match engine drives it, and an animation
-// object borrowed from the animation pool.
+// picture in the HUD and the gift box). It carries its piece-table record (shared with the
+// table, which never changes a loaded row), its special kind and action overlay, the flags
+// through which the match engine drives it, and an animation object borrowed from the animation
+// pool.
 //
 // Ownership: the board (its parent) owns the piece; the board's piece matrix points at it
 // without owning. The animation object belongs to the pool; the piece hands it back when its
@@ -15,6 +16,7 @@
 //
 // Index: kinds; properties; creation; looks; removal.
 
+#include <memory>
 #include <string>
 
 #include "OBJ.h"
@@ -44,7 +46,9 @@ enum ActionType {
     ACTION_BOMB = 3,  // 3 x 3 bomb ("B")
 };
 
-class kpx_Obj : public engine::Node {
+// final: the match engine reads a piece's properties for every cell every frame; with no class
+// derived from it, those calls are direct.
+class kpx_Obj final : public engine::Node {
     KPX_PROPERTY(float, ScaleFactor)  // node scale fitting the piece to a cell: cell size / 84
     KPX_PROPERTY(int, Row)
     KPX_PROPERTY(int, Col)
@@ -84,7 +88,14 @@ public:
     void SetMapLayer(kpx_Atlas* atlas);
     kpx_Atlas* getMapLayer() const { return m_atlas; }
     void setEnabled(bool enabled) { setIsEnabeled(enabled); }
-    const OBJ& getRecord() const { return m_record; }
+    const OBJ& getRecord() const { return *m_record; }
+    // Both records have the same MatchKey (compared as text; the runs of the match engine ask it
+    // for every step).
+    bool hasMatchKeyOf(const kpx_Obj& other) const {
+        const std::string& a = m_record->MatchKey;
+        const std::string& b = other.m_record->MatchKey;
+        return a.size() == b.size() && (a.size() == 1 ? a[0] == b[0] : a == b);
+    }
     kpx_MyArmature* getArmature() const { return m_armature; }
     engine::Armature* getActionNode() const { return m_actionNode; }
     engine::Armature* getSkillNode() const { return m_skillNode; }
@@ -138,6 +149,6 @@ private:
     engine::Armature* m_skillNode = nullptr;   // child, tag 2, z 3
     SkillType m_pendingSkill = SKILL_NONE;
     int m_removeStarts = 0;
-    OBJ m_record;
+    std::shared_ptr<const OBJ> m_record;  // the piece table's row, shared; never null
     engine::Sprite* m_selectBox = nullptr;  // child while highlighted
 };

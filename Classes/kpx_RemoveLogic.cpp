@@ -8,6 +8,7 @@
 #include "engine/nodes/Sprite.h"
 #include "kpx_ActionData.h"
 #include "kpx_Atlas.h"
+#include "kpx_CsvTable.h"
 #include "kpx_EffectSound.h"
 #include "kpx_Grid.h"
 #include "kpx_MoveMode.h"
@@ -61,7 +62,7 @@ kpx_Obj* kpx_RemoveLogic::ObjOfPoint(engine::Vec2 point) const {
             const engine::Rect box(at.x - size.width / 2, at.y - size.height / 2, size.width, size.height);
             if (!box.containsPoint(point)) continue;
             if (m_removeType == REMOVE_LINE && !isCanRemove(obj)) return nullptr;
-            if (obj->getRecord().CanMove == "Y") return obj;
+            if (kpx_isFlag(obj->getRecord().CanMove, 'Y')) return obj;
         }
     }
     return nullptr;
@@ -70,11 +71,13 @@ kpx_Obj* kpx_RemoveLogic::ObjOfPoint(engine::Vec2 point) const {
 bool kpx_RemoveLogic::isCanMove(const kpx_Obj* obj) const {
     if (!obj) return true;
     const kpx_Subjoin* overlay = m_atlas ? m_atlas->getSubjoin(obj->getRow(), obj->getCol()) : nullptr;
-    if (overlay && overlay->getRecord().OverSwappable != "Y") return false;
-    return obj->getRecord().CanMove == "Y";
+    if (overlay && !kpx_isFlag(overlay->getRecord().OverSwappable, 'Y')) return false;
+    return kpx_isFlag(obj->getRecord().CanMove, 'Y');
 }
 
-bool kpx_RemoveLogic::isCanRemove(const kpx_Obj* obj) const { return obj && obj->getRecord().CanMatch == "Y"; }
+bool kpx_RemoveLogic::isCanRemove(const kpx_Obj* obj) const {
+    return obj && kpx_isFlag(obj->getRecord().CanMatch, 'Y');
+}
 
 bool kpx_RemoveLogic::isOnBoard(const kpx_Obj* obj) const {
     return obj && m_atlas && m_atlas->getObj(obj->getRow(), obj->getCol()) == obj;
@@ -100,9 +103,10 @@ void kpx_RemoveLogic::CheckObj(kpx_Obj* obj, SkillType type) {
 bool kpx_RemoveLogic::UseExplodeObj(kpx_Obj* obj) {
     if (!obj) return true;
     const OBJ& record = obj->getRecord();
-    if (record.HitsNeighbours == "Y" && (!obj->getIsRemoveByKill() || record.HitsNeighboursOnKill == "Y"))
+    if (kpx_isFlag(record.HitsNeighbours, 'Y') &&
+        (!obj->getIsRemoveByKill() || kpx_isFlag(record.HitsNeighboursOnKill, 'Y')))
         EffectNObj(obj);
-    if (record.HitsTile == "Y" && !EffectGrid(obj)) {
+    if (kpx_isFlag(record.HitsTile, 'Y') && !EffectGrid(obj)) {
         obj->setIsNeedRemove(false);
         return false;
     }
@@ -113,7 +117,7 @@ bool kpx_RemoveLogic::UseExplodeObj(kpx_Obj* obj) {
 void kpx_RemoveLogic::CheckSkill(kpx_Obj* obj, SkillType dir) {
     if (!obj || obj->getIgnoreCheck()) return;
     if (obj->getObjSkillType() == SKILL_NONE) {
-        if (obj->getRecord().CanBeBlasted == "Y") {
+        if (kpx_isFlag(obj->getRecord().CanBeBlasted, 'Y')) {
             obj->setIsRemoveByKill(true);
             obj->setIsNeedRemove(true);
         }
@@ -177,7 +181,7 @@ bool kpx_RemoveLogic::EffectGrid(kpx_Obj* obj) {
 // ---- blasts ----------------------------------------------------------------------------------
 
 bool kpx_RemoveLogic::isEligible(const kpx_Obj* obj) const {
-    return obj && !obj->getIsNeedRemove() && !obj->getIgnoreCheck() && obj->getRecord().CanBeBlasted == "Y";
+    return obj && !obj->getIsNeedRemove() && !obj->getIgnoreCheck() && kpx_isFlag(obj->getRecord().CanBeBlasted, 'Y');
 }
 
 // Each piece is fetched when the walk reaches it: a hit may set off another blast first.

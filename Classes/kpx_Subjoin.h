@@ -18,7 +18,9 @@
 
 class kpx_Atlas;
 
-class kpx_Subjoin : public engine::Node {
+// final: gravity and the match engine read an overlay's properties for every cell every frame;
+// with no class derived from it, those calls are direct.
+class kpx_Subjoin final : public engine::Node {
     KPX_PROPERTY(int, Row)
     KPX_PROPERTY(int, Col)
     KPX_PROPERTY(int, Level)

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "kpx_Atlas.h"
 #include "kpx_ConfigData.h"
+#include "kpx_CsvTable.h"
 #include "kpx_EffectSound.h"
 #include "kpx_Grid.h"
 #include "kpx_Obj.h"
@@ -201,13 +202,13 @@ void kpx_flopLogic::checkNearby() {
         bool handled = false;
         for (int r = m_rows - 1; r >= 0 && !handled; --r) {
             const kpx_Subjoin* overlay = m_atlas->getSubjoin(r, c);
-            const bool holding = overlay && overlay->getRecord().OverCanFall != "Y";
+            const bool holding = overlay && !kpx_isFlag(overlay->getRecord().OverCanFall, 'Y');
             if (!holding && (m_atlas->getObj(r, c) || isNullGrid(r, c))) continue;
             for (int k = r; k >= 0; --k) {
                 const kpx_Obj* obj = m_atlas->getObj(k, c);
                 const kpx_Subjoin* over = m_atlas->getSubjoin(k, c);
-                const bool heldByOverlay = over && over->getRecord().OverCanFall != "Y";
-                if (obj && obj->getRecord().CanFall == "Y" && !heldByOverlay) {
+                const bool heldByOverlay = over && !kpx_isFlag(over->getRecord().OverCanFall, 'Y');
+                if (obj && kpx_isFlag(obj->getRecord().CanFall, 'Y') && !heldByOverlay) {
                     handled = true;
                     break;
                 }
@@ -225,9 +226,9 @@ void kpx_flopLogic::checkNearby() {
 
 bool kpx_flopLogic::isNearbySource(int row, int col) const {
     const kpx_Obj* obj = m_atlas->getObj(row, col);
-    if (!obj || isMove(obj) || obj->getIsRemoveing() || obj->getRecord().CanFall != "Y") return false;
+    if (!obj || isMove(obj) || obj->getIsRemoveing() || !kpx_isFlag(obj->getRecord().CanFall, 'Y')) return false;
     const kpx_Subjoin* overlay = m_atlas->getSubjoin(row, col);
-    return !(overlay && overlay->getRecord().OverCanFall == "N");
+    return !(overlay && kpx_isFlag(overlay->getRecord().OverCanFall, 'N'));
 }
 
 void kpx_flopLogic::fillVacanciesByNearby(int row, int col) {
@@ -254,21 +255,22 @@ void kpx_flopLogic::fillVacanciesByNearby(int row, int col) {
 
 bool kpx_flopLogic::isNullGrid(int row, int col) const {
     const kpx_Grid* tile = m_atlas->getGrid(row, col);
-    return tile && tile->getRecord().NullGrid == "Y";
+    return tile && kpx_isFlag(tile->getRecord().NullGrid, 'Y');
 }
 
 bool kpx_flopLogic::isCanMoveDown(int row, int col) const {
     const kpx_Grid* tile = m_atlas->getGrid(row, col);
-    if (tile && tile->getRecord().TileCanFall == "N") return false;
+    if (tile && kpx_isFlag(tile->getRecord().TileCanFall, 'N')) return false;
     const kpx_Obj* obj = m_atlas->getObj(row, col);
-    if (obj && obj->getRecord().CanFall == "N") return false;
-    if (const kpx_Subjoin* overlay = m_atlas->getSubjoin(row, col)) return overlay->getRecord().OverCanFall != "N";
-    return true;
+    if (obj && kpx_isFlag(obj->getRecord().CanFall, 'N')) return false;
+    const kpx_Subjoin* overlay = m_atlas->getSubjoin(row, col);
+    return !overlay || !kpx_isFlag(overlay->getRecord().OverCanFall, 'N');
 }
 
 bool kpx_flopLogic::isReceiving(int row, int col) const {
     const kpx_Subjoin* overlay = m_atlas->getSubjoin(row, col);
-    return overlay && overlay->getRecord().OverCanFall != "Y" && overlay->getRecord().OverCanReceive == "Y";
+    return overlay && !kpx_isFlag(overlay->getRecord().OverCanFall, 'Y') &&
+           kpx_isFlag(overlay->getRecord().OverCanReceive, 'Y');
 }
 
 bool kpx_flopLogic::isMove(const kpx_Obj* obj) const {

@@ -42,8 +42,9 @@ namespace engine {
 class Armature;
 
 // One bone: a node that shows a picture, posed by its armature's movement. The renderer draws it
-// as a sprite of that picture centred on the bone's position.
-class ArmatureBone : public Node {
+// as a sprite of that picture centred on the bone's position. Final, so that posing every bone of
+// every running armature each frame makes direct calls.
+class ArmatureBone final : public Node {
 public:
     static ArmatureBone* create(const std::string& name, const std::string& picture);
     using Node::init;

@@ -230,20 +230,6 @@ private:
     std::string& m_error;
 };
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
-
-// `t` of the way from `a` to `b`; the picture stays `a`'s until `b` is reached.
-TrackSample blend(const KeyFrame& a, const KeyFrame& b, float t) {
-    TrackSample out;
-    out.offset = {lerp(a.offset.x, b.offset.x, t), lerp(a.offset.y, b.offset.y, t)};
-    out.scaleX = lerp(a.scaleX, b.scaleX, t);
-    out.scaleY = lerp(a.scaleY, b.scaleY, t);
-    out.rotation = lerp(a.rotation, b.rotation, t);
-    out.opacity = static_cast<int>(std::lround(lerp(static_cast<float>(a.opacity), static_cast<float>(b.opacity), t)));
-    out.picture = &a.picture;
-    return out;
-}
-
 }  // namespace
 
 const MovementDef* ArmatureDef::findMovement(const std::string& movement) const {
@@ -270,16 +256,6 @@ bool parseAnimationFile(const std::string& json, std::vector<ArmatureDef>& out, 
     if (!Parser(error).file(document, parsed)) return false;
     out.insert(out.end(), std::make_move_iterator(parsed.begin()), std::make_move_iterator(parsed.end()));
     return true;
-}
-
-TrackSample sampleTrack(const std::vector<KeyFrame>& frames, double frame) {
-    if (frames.empty()) return {};
-    auto next = std::upper_bound(frames.begin(), frames.end(), frame,
-                                 [](double f, const KeyFrame& k) { return f < k.frame; });
-    if (next == frames.begin()) return blend(frames.front(), frames.front(), 0);
-    if (next == frames.end()) return blend(frames.back(), frames.back(), 0);
-    const KeyFrame& from = *(next - 1);
-    return blend(from, *next, static_cast<float>((frame - from.frame) / (next->frame - from.frame)));
 }
 
 }  // namespace engine

@@ -12,6 +12,8 @@
 // noticed at once instead of playing half its content. Definitions are plain values; the data
 // manager keeps them shared with the armatures built from them.
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -89,9 +91,33 @@ struct TrackSample {
     const std::string* picture = nullptr;  // into the key frames; null or empty: the bone's own
 };
 
+// `t` of the way from `a` to `b`; the picture stays `a`'s until `b` is reached.
+inline TrackSample blendKeyFrames(const KeyFrame& a, const KeyFrame& b, float t) {
+    const auto lerp = [t](float from, float to) { return from + (to - from) * t; };
+    TrackSample out;
+    out.offset = {lerp(a.offset.x, b.offset.x), lerp(a.offset.y, b.offset.y)};
+    out.scaleX = lerp(a.scaleX, b.scaleX);
+    out.scaleY = lerp(a.scaleY, b.scaleY);
+    out.rotation = lerp(a.rotation, b.rotation);
+    // Equal opacities (most key frames) blend to themselves: no rounding needed.
+    const auto opacity = [&] { return lerp(static_cast<float>(a.opacity), static_cast<float>(b.opacity)); };
+    out.opacity = a.opacity == b.opacity ? a.opacity : static_cast<int>(std::lround(opacity()));
+    out.picture = &a.picture;
+    return out;
+}
+
 // The pose a track gives at `frame` (fractional): linear between the key frames around it, the
 // first one before it starts and the last one after it ends. The picture is the one of the key
-// frame at or before `frame`. An empty track changes nothing.
-TrackSample sampleTrack(const std::vector<KeyFrame>& frames, double frame);
+// frame at or before `frame`. An empty track changes nothing. Defined here: posing samples every
+// track of every running armature each frame.
+inline TrackSample sampleTrack(const std::vector<KeyFrame>& frames, double frame) {
+    if (frames.empty()) return {};
+    auto next = std::upper_bound(frames.begin(), frames.end(), frame,
+                                 [](double f, const KeyFrame& k) { return f < k.frame; });
+    if (next == frames.begin()) return blendKeyFrames(frames.front(), frames.front(), 0);
+    if (next == frames.end()) return blendKeyFrames(frames.back(), frames.back(), 0);
+    const KeyFrame& from = *(next - 1);
+    return blendKeyFrames(from, *next, static_cast<float>((frame - from.frame) / (next->frame - from.frame)));
+}
 
 }  // namespace engine

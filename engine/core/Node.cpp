@@ -165,10 +165,23 @@ unsigned char Node::getDisplayedOpacity() const {
 
 template <class F>
 void Node::forEachChildSnapshot(F&& f) {
-    // A child's hook may add or remove siblings; walk a retained copy.
-    std::vector<RefPtr<Node>> snapshot(m_children.begin(), m_children.end());
-    for (auto& child : snapshot)
-        if (child->m_parent == this) f(child.get());
+    // A child's hook may add or remove siblings; walk a retained copy. Most nodes have a few
+    // children (a piece, an armature's bones): their copy stays on the stack.
+    const size_t count = m_children.size();
+    if (count == 0) return;
+    constexpr size_t kOnStack = 8;
+    RefPtr<Node> onStack[kOnStack];
+    std::vector<RefPtr<Node>> onHeap;
+    RefPtr<Node>* snapshot = onStack;
+    if (count > kOnStack) {
+        onHeap.assign(m_children.begin(), m_children.end());
+        snapshot = onHeap.data();
+    } else {
+        std::copy(m_children.begin(), m_children.end(), onStack);
+    }
+    for (size_t i = 0; i < count; ++i)
+        if (snapshot[i]->m_parent == this) f(snapshot[i].get());
+    for (size_t i = 0; i < count; ++i) snapshot[i] = nullptr;  // released in child order
 }
 
 void Node::onEnter() {

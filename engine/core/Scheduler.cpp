@@ -19,6 +19,7 @@ void forEachOf(Entries& entries, Pred&& pred) {
 void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused, Callback callback) {
     if (!target || hasUpdate(target)) return;
     UpdateEntry entry{target, WeakRef<Ref>(target), priority, m_nextOrder++, std::move(callback), paused, false};
+    countEntry(target);
     if (m_ticking) {
         m_pendingUpdates.push_back(std::move(entry));
     } else {
@@ -34,6 +35,7 @@ void Scheduler::insertUpdate(UpdateEntry entry) {
 }
 
 void Scheduler::unscheduleUpdate(Ref* target) {
+    if (!hasEntries(target)) return;
     bool dropped = false;
     auto drop = [target, &dropped](UpdateEntry& e) {
         if (e.target == target) e.removed = dropped = true;
@@ -44,12 +46,14 @@ void Scheduler::unscheduleUpdate(Ref* target) {
 }
 
 bool Scheduler::hasUpdate(Ref* target) const {
+    if (!hasEntries(target)) return false;
     auto same = [target](const UpdateEntry& e) { return !e.removed && e.target == target; };
     return std::any_of(m_updates.begin(), m_updates.end(), same) ||
            std::any_of(m_pendingUpdates.begin(), m_pendingUpdates.end(), same);
 }
 
 Scheduler::Timer* Scheduler::findTimer(Ref* target, const std::string& key) {
+    if (!hasEntries(target)) return nullptr;
     for (auto* list : {&m_timers, &m_pendingTimers})
         for (auto& t : *list)
             if (!t.removed && t.target == target && t.key == key) return &t;
@@ -68,6 +72,7 @@ void Scheduler::schedule(Ref* target, const std::string& key, Callback callback,
     }
     Timer timer{target, WeakRef<Ref>(target), key, std::move(callback), std::max(0.0f, interval),
                 std::max(0.0f, delay), 0.0, repeat, 0, delay > 0, paused, false};
+    countEntry(target);
     (m_ticking ? m_pendingTimers : m_timers).push_back(std::move(timer));
 }
 
@@ -81,6 +86,7 @@ void Scheduler::unschedule(Ref* target, const std::string& key) {
 }
 
 void Scheduler::unscheduleAllForTarget(Ref* target) {
+    if (!hasEntries(target)) return;
     unscheduleUpdate(target);
     bool dropped = false;
     auto drop = [target, &dropped](Timer& t) {
@@ -104,6 +110,7 @@ bool Scheduler::isScheduled(Ref* target, const std::string& key) const {
 }
 
 void Scheduler::setTargetPaused(Ref* target, bool paused) {
+    if (!hasEntries(target)) return;
     for (auto* list : {&m_updates, &m_pendingUpdates})
         for (auto& e : *list)
             if (e.target == target) e.paused = paused;
@@ -117,6 +124,7 @@ void Scheduler::pauseTarget(Ref* target) { setTargetPaused(target, true); }
 void Scheduler::resumeTarget(Ref* target) { setTargetPaused(target, false); }
 
 bool Scheduler::isTargetPaused(Ref* target) const {
+    if (!hasEntries(target)) return false;
     for (const auto& e : m_updates)
         if (!e.removed && e.target == target) return e.paused;
     for (const auto& t : m_timers)
@@ -162,16 +170,24 @@ void Scheduler::runTimer(Timer& timer, float dt) {
     callback(since);
 }
 
+void Scheduler::forgetEntry(const Ref* target) {
+    auto it = m_entriesPerTarget.find(target);
+    if (it != m_entriesPerTarget.end() && --it->second == 0) m_entriesPerTarget.erase(it);
+}
+
 void Scheduler::purge() {
-    auto removed = [](const auto& e) { return e.removed; };
+    auto removed = [this](const auto& e) {
+        if (e.removed) forgetEntry(e.target);
+        return e.removed;
+    };
     m_updates.erase(std::remove_if(m_updates.begin(), m_updates.end(), removed), m_updates.end());
     m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(), removed), m_timers.end());
     std::vector<UpdateEntry> pendingUpdates;
     pendingUpdates.swap(m_pendingUpdates);
     for (auto& e : pendingUpdates)
-        if (!e.removed) insertUpdate(std::move(e));
+        if (!removed(e)) insertUpdate(std::move(e));
     for (auto& t : m_pendingTimers)
-        if (!t.removed) m_timers.push_back(std::move(t));
+        if (!removed(t)) m_timers.push_back(std::move(t));
     m_pendingTimers.clear();
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -78,11 +79,18 @@ private:
     void runTimer(Timer& timer, float dt);
     void purge();
     Timer* findTimer(Ref* target, const std::string& key);
+    // A target without entries (the common case for a node entering or leaving the stage) costs
+    // one look-up instead of a walk over every entry.
+    bool hasEntries(const Ref* target) const { return m_entriesPerTarget.count(target) > 0; }
+    void countEntry(const Ref* target) { ++m_entriesPerTarget[target]; }
+    void forgetEntry(const Ref* target);
 
     std::vector<UpdateEntry> m_updates;  // sorted by (priority, order)
     std::vector<UpdateEntry> m_pendingUpdates;
     std::vector<Timer> m_timers;
     std::vector<Timer> m_pendingTimers;
+    // Entries of each target in the four lists, removed ones included until they are purged.
+    std::unordered_map<const Ref*, unsigned> m_entriesPerTarget;
     uint64_t m_nextOrder = 0;
     bool m_ticking = false;
 };

@@ -13,8 +13,21 @@ TextureCache& TextureCache::instance() {
     return cache;
 }
 
+std::string TextureCache::resolve(const std::string& path) {
+    FileUtils& files = FileUtils::instance();
+    if (m_foundPathsVersion != files.searchPathsVersion()) {
+        m_foundPaths.clear();
+        m_foundPathsVersion = files.searchPathsVersion();
+    }
+    const auto known = m_foundPaths.find(path);
+    if (known != m_foundPaths.end()) return known->second;
+    std::string fullPath = files.fullPathForFilename(path);
+    if (files.isFileExist(fullPath)) m_foundPaths.emplace(path, fullPath);
+    return fullPath;
+}
+
 Texture2D* TextureCache::addImage(const std::string& path) {
-    const std::string fullPath = FileUtils::instance().fullPathForFilename(path);
+    const std::string fullPath = resolve(path);
     auto found = m_textures.find(fullPath);
     if (found != m_textures.end()) return found->second.get();
     Texture2D* texture = load(path, fullPath);
@@ -38,7 +51,10 @@ Texture2D* TextureCache::load(const std::string& path, const std::string& fullPa
     return Texture2D::createPicture(path, size, false);
 }
 
-void TextureCache::removeAllTextures() { m_textures.clear(); }
+void TextureCache::removeAllTextures() {
+    m_textures.clear();
+    m_foundPaths.clear();
+}
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = m_textures.begin(); it != m_textures.end();) {

@@ -4,13 +4,15 @@
 // Pictures are found through FileUtils' search paths; a picture's size is read once from its
 // header (PNG or JPEG) and kept, keyed by the resolved path. A missing or unreadable picture gives
 // a placeholder texture of kPlaceholderSize flagged missing, and one log line per path for the
-// life of the process.
+// life of the process. Where a found picture lies is remembered by name until the search paths
+// change or removeAllTextures, so a label or sprite made every frame costs no file lookup.
 // Ownership: the cache retains its textures until removeAllTextures / removeUnusedTextures; sprites
 // retain the textures they show, so removing textures never pulls one from under a sprite.
 // One instance per process; render thread only.
 
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
@@ -37,8 +39,12 @@ public:
 
 private:
     Texture2D* load(const std::string& path, const std::string& fullPath);
+    // FileUtils' full path, remembered for pictures that were found.
+    std::string resolve(const std::string& path);
 
     std::map<std::string, RefPtr<Texture2D>> m_textures;  // by resolved path
+    std::unordered_map<std::string, std::string> m_foundPaths;  // by name
+    unsigned m_foundPathsVersion = 0;  // FileUtils::searchPathsVersion() they were found under
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@ void Audio::record(AudioRequest::Kind kind, const std::string& path, bool loop, 
     request.loop = loop;
     request.effectId = effectId;
     m_requests.push_back(std::move(request));
+    if (m_requests.size() > kRecordLimit) m_requests.pop_front();
 }
 
 void Audio::playBackgroundMusic(const std::string& path, bool loop) {

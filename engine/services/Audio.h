@@ -1,7 +1,8 @@
 #pragma once
 // The audio facility: one background music track and any number of effects.
 //
-// Every request is appended, in call order, to a record that tests read (requests()); with a
+// Every request is appended, in call order, to a record that tests read (requests()); the record
+// keeps the kRecordLimit newest requests, so a long run does not grow without bound. With a
 // backend attached the same request is passed on to it right after it is recorded. Without a backend
 // nothing sounds. Paths are recorded as the caller gave them; a backend resolves them itself
 // (FileUtils). A request with an empty path is refused with a log line and not recorded.
@@ -12,8 +13,8 @@
 // The backend is not owned: it must outlive its attachment (setBackend(nullptr) detaches it).
 // One instance per process through instance(); render thread only.
 
+#include <deque>
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -78,7 +79,8 @@ public:
     void setBackend(AudioBackend* backend) { m_backend = backend; }
     AudioBackend* backend() const { return m_backend; }
 
-    const std::vector<AudioRequest>& requests() const { return m_requests; }
+    static constexpr size_t kRecordLimit = 16384;
+    const std::deque<AudioRequest>& requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
     int countEffect(const std::string& path) const;
     int count(AudioRequest::Kind kind) const;
@@ -88,7 +90,7 @@ private:
 
     void record(AudioRequest::Kind kind, const std::string& path = {}, bool loop = false, unsigned effectId = 0);
 
-    std::vector<AudioRequest> m_requests;
+    std::deque<AudioRequest> m_requests;
     AudioBackend* m_backend = nullptr;
     Music m_music = Music::Stopped;
     std::string m_musicPath;

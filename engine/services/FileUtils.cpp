@@ -35,9 +35,15 @@ FileUtils& FileUtils::instance() {
 
 FileUtils::FileUtils() : m_writablePath(withTrailingSlash(SettingsStore::defaultDirectory())) {}
 
-void FileUtils::setSearchPaths(std::vector<std::string> paths) { m_searchPaths = std::move(paths); }
+void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+    m_searchPaths = std::move(paths);
+    ++m_searchPathsVersion;
+}
 
-void FileUtils::addSearchPath(const std::string& path) { m_searchPaths.push_back(path); }
+void FileUtils::addSearchPath(const std::string& path) {
+    m_searchPaths.push_back(path);
+    ++m_searchPathsVersion;
+}
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return name;

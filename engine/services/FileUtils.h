@@ -23,6 +23,9 @@ public:
     void setSearchPaths(std::vector<std::string> paths);
     void addSearchPath(const std::string& path);
     const std::vector<std::string>& searchPaths() const { return m_searchPaths; }
+    // Changes whenever the search paths do: a resolution remembered under one version may be
+    // reused while the version stays.
+    unsigned searchPathsVersion() const { return m_searchPathsVersion; }
 
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
@@ -37,6 +40,7 @@ private:
     bool readWhole(const std::string& name, std::string& out) const;
 
     std::vector<std::string> m_searchPaths;
+    unsigned m_searchPathsVersion = 0;
     std::string m_writablePath;
 };
 

@@ -1,7 +1,9 @@
-// Game logic per frame on a 9 x 9 board in a cascade: the shipped tables and animations, the
-// board's update (gravity, the match engine, the animation pool), actions and armatures, with
-// drawing off. Whenever the board comes to rest a row blast goes off, so every frame belongs to
-// a cascade: removals, falls and refills, scans. Reports the median and the worst frame.
+// Game logic per frame on a 9 x 9 board in a cascade: the shipped tables, animations and HUD
+// layout, the game scene's update (the board: gravity, the match engine, the animation pool; the
+// HUD: score labels, stars and counters of every removal), actions and armatures, with drawing
+// off. Whenever the board comes to rest a row blast goes off, so every frame belongs to a
+// cascade: removals, falls and refills, scans. Measuring starts once the opening panel has gone;
+// the level's goal is out of reach, so it never ends. Reports the median and the worst frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,9 +21,12 @@
 #include "engine/services/FileUtils.h"
 #include "kpx_ActionData.h"
 #include "kpx_Atlas.h"
+#include "kpx_GameLayer.h"
 #include "kpx_GridData.h"
 #include "kpx_MoveMode.h"
 #include "kpx_ObjData.h"
+#include "kpx_Scene.h"
+#include "kpx_SoundController.h"
 #include "kpx_SubjoinData.h"
 #include "kpx_UserData.h"
 
@@ -42,15 +47,16 @@ std::string grid(const char* code) {
     return rows + "]";
 }
 
-// A 9 x 9 board of random pieces of the six colours, no overlays.
+// A 9 x 9 board of random pieces of the six colours, no overlays; 20 moves (none is made) for a
+// score no cascade reaches.
 void writeLevel(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir / "kpx_guanqia");
     std::ofstream(dir / "kpx_guanqia" / (std::to_string(kLevel) + ".json"))
         << R"({"board": {"visibleSize": {"width": 9, "height": 9}, "tiles": )" << grid("X") << R"(, "pieces": )"
         << grid("@") << R"(, "subjoin": )" << grid("@")
-        << R"(}, "Objective": {"levelTpye": 1, "levelCondition": 20, "targetType": 1, "target": 100},)"
+        << R"(}, "Objective": {"levelTpye": 1, "levelCondition": 20, "targetType": 1, "target": 1000000000},)"
         << R"( "gemSpawnChance": {"A": 20, "B": 20, "C": 20, "D": 20, "E": 20, "F": 20}, "ActionChance": {},)"
-        << R"( "levelMasteryScore1": 1, "levelMasteryScore2": 2, "levelMasteryScore3": 3})";
+        << R"( "levelMasteryScore1": 100000, "levelMasteryScore2": 200000, "levelMasteryScore3": 300000})";
 }
 
 bool isQuiet(const kpx_Atlas* atlas) {
@@ -77,14 +83,18 @@ void BM_CascadeFrameOnANineByNineBoard(benchmark::State& state) {
     kpx_ObjData::SharedGameObjData()->initData();
     kpx_SubjoinData::SharedGameSubjoinData()->initData();
     kpx_ActionData::SharedActionData()->initData();
+    kpx_SoundController::shareSoundController()->InitSoundData("kpx_Doc_JSON/voice.json");
     kpx_UserData::sharedUserData()->CurrentLevel = kLevel;
 
     engine::Scene* scene = engine::Scene::create();
     engine::Director::instance().runWithScene(scene);
-    kpx_Atlas* atlas = kpx_Atlas::create(kLevel);
-    scene->addChild(atlas);
-    atlas->scheduleUpdate();
+    kpx_Scene* game = kpx_Scene::create();
+    scene->addChild(game);
+    kpx_Atlas* atlas = game->getBoard();
+    const bool started = host.runUntil(
+        [game] { return !game->getHUD()->getChildByTag(kpx_GameLayer::kTargetPanelTag); }, 600);
     host.runFrames(2);
+    if (!started) state.SkipWithError("the opening panel never left");
 
     std::vector<double> micros;
     micros.reserve(static_cast<size_t>(state.max_iterations));
@@ -108,7 +118,7 @@ void BM_CascadeFrameOnANineByNineBoard(benchmark::State& state) {
     }
     state.counters["blasts"] = blasts;
 
-    atlas->removeFromParent();
+    game->removeFromParent();
     host.step();
     engine::FileUtils::instance().setSearchPaths(previous);
     std::filesystem::remove_all(scratch);

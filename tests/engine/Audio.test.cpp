@@ -127,4 +127,13 @@ TEST(Audio, ARequestWithoutAFileIsRefusedWithALogLine) {
     EXPECT_EQ(capture.lines().size(), 2u);
 }
 
+// A long run keeps only the newest requests.
+TEST(Audio, TheRecordKeepsTheNewestRequestsUpToItsLimit) {
+    engine::Audio audio;
+    for (size_t i = 0; i < engine::Audio::kRecordLimit + 10; ++i) audio.playEffect("e" + std::to_string(i) + ".wav");
+    ASSERT_EQ(audio.requests().size(), engine::Audio::kRecordLimit);
+    EXPECT_EQ(audio.requests().front().path, "e10.wav");
+    EXPECT_EQ(audio.requests().back().effectId, engine::Audio::kRecordLimit + 10);
+}
+
 }  // namespace

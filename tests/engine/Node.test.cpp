@@ -133,6 +133,37 @@ TEST_F(NodeTree, ANodeCanRemoveItselfOrASiblingFromItsOwnEnterHook) {
     EXPECT_EQ(second->getParent(), nullptr);
 }
 
+// However many children a node has, entering and leaving the stage reach each of them once,
+// and a child that a sibling's hook takes away before its turn is skipped.
+TEST_F(NodeTree, EnterAndExitReachEveryChildHoweverManyAndSkipOnesTakenAway) {
+    struct Remover : Node {
+        Node* victim = nullptr;
+        void onEnter() override {
+            Node::onEnter();
+            victim->removeFromParent();
+        }
+    };
+    for (int count : {2, 7, 8, 40}) {
+        SCOPED_TRACE(count);
+        auto* parent = Node::create();
+        std::vector<Node*> children;
+        for (int i = 0; i < count; ++i) {
+            children.push_back(Node::create());
+            parent->addChild(children.back());
+        }
+        auto* remover = new Remover();
+        remover->victim = children.back();
+        remover->autorelease();
+        parent->addChild(remover, -1);  // enters first
+        scene->addChild(parent);
+        for (int i = 0; i + 1 < count; ++i) EXPECT_TRUE(children[i]->isRunning()) << i;
+        EXPECT_FALSE(children.back()->isRunning());
+        EXPECT_EQ(children.back()->getParent(), nullptr);
+        parent->removeFromParent();
+        for (int i = 0; i + 1 < count; ++i) EXPECT_FALSE(children[i]->isRunning()) << i;
+    }
+}
+
 struct TransformCase {
     const char* name;
     Vec2 position;

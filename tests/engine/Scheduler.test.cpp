@@ -115,6 +115,39 @@ TEST_F(SchedulerTest, PauseHoldsTheTargetsSchedulesAndActionsTogether) {
     EXPECT_NEAR(node->getPositionX(), 2, 1e-3);
 }
 
+// Pausing and unscheduling reach every entry of a target, wherever it waits: one added during
+// the tick, and one added after all of the target's entries had been dropped.
+TEST_F(SchedulerTest, PauseAndUnscheduleReachEntriesAddedDuringATickOrAfterADrop) {
+    Node* node = Node::create();
+    Node* driver = Node::create();
+    scene->addChild(node);
+    scene->addChild(driver);
+    int late = 0;
+    driver->scheduleOnce("add", [&](float) {
+        node->schedule("late", [&](float) { ++late; });
+        node->pauseSchedulerAndActions();
+    }, 0);
+    frames(3);
+    EXPECT_EQ(late, 0);
+    EXPECT_TRUE(director().getScheduler().isTargetPaused(node));
+    node->resumeSchedulerAndActions();
+    frames(1);
+    EXPECT_EQ(late, 1);
+
+    node->unscheduleAllSelectors();
+    frames(1);
+    EXPECT_EQ(late, 1);
+    EXPECT_FALSE(director().getScheduler().isScheduled(node, "late"));
+    int again = 0;
+    node->schedule("again", [&](float) { ++again; });
+    node->pauseSchedulerAndActions();
+    frames(2);
+    EXPECT_EQ(again, 0);
+    node->resumeSchedulerAndActions();
+    frames(1);
+    EXPECT_EQ(again, 1);
+}
+
 TEST_F(SchedulerTest, SchedulesOfANodeOffTheStageWaitUntilItEnters) {
     Node* node = Node::create();
     node->retain();

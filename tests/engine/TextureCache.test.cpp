@@ -1,9 +1,15 @@
 #include "engine/nodes/TextureCache.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/services/FileUtils.h"
 #include "NodesFixture.h"
 
 namespace {
@@ -26,6 +32,25 @@ TEST_F(TextureCacheTest, KeepsOneTexturePerPicture) {
     EXPECT_EQ(cache.addImage("nodes/box_40x30.png"), first);
     EXPECT_EQ(first->getPath(), "nodes/box_40x30.png");
     EXPECT_FALSE(first->isCanvas());
+}
+
+// Where a picture was found is remembered, but only under the search paths it was found with.
+TEST_F(TextureCacheTest, APictureIsLookedForAgainWhenTheSearchPathsChange) {
+    namespace fs = std::filesystem;
+    TextureCache& cache = TextureCache::instance();
+    engine::FileUtils& files = engine::FileUtils::instance();
+    const std::vector<std::string> resources = files.searchPaths();
+    ASSERT_EQ(cache.pictureSize("nodes/box_40x30.png"), Size(40, 30));
+
+    const fs::path other = fs::temp_directory_path() / ("kpx-textures-" + std::to_string(::getpid()));
+    fs::create_directories(other / "nodes");
+    fs::copy_file(fs::path(resources.front()) / "nodes/panel_90x60.png", other / "nodes/box_40x30.png",
+                  fs::copy_options::overwrite_existing);
+    files.setSearchPaths({other.string()});
+    EXPECT_EQ(cache.pictureSize("nodes/box_40x30.png"), Size(90, 60));
+    files.setSearchPaths(resources);
+    EXPECT_EQ(cache.pictureSize("nodes/box_40x30.png"), Size(40, 30));
+    fs::remove_all(other);
 }
 
 TEST_F(TextureCacheTest, AMissingPictureIsAPlaceholderLoggedOnce) {

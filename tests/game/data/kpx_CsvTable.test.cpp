@@ -1,8 +1,9 @@
 // The four record tables: which column feeds which field, the header row, short rows, the
-// last-row rule of lookups and reading the file only once.
+// last-row rule of lookups, shared records, flags and reading the file only once.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,33 @@ TEST_F(CsvTables, AMissingTableHasNoRowsAndLooksUpEmptyRecords) {
     EXPECT_EQ(fieldsOf(kpx_SubjoinData::SharedGameSubjoinData()->GetSubjoinByKey("L")), Fields(12));
     EXPECT_EQ(fieldsOf(kpx_ActionData::SharedActionData()->GetObjActionByKey("B")), Fields(4));
     EXPECT_TRUE(log.contains("kpxGameObj.csv"));
+}
+
+// A shared record is the row a copy would be, is one object for every lookup of its key, and
+// stays readable when its table is gone (pieces keep theirs that long).
+TEST_F(CsvTables, SharedRecordsAreTheLookedUpRowsAndOutliveTheirTable) {
+    loadTables();
+    kpx_ObjData* pieces = kpx_ObjData::SharedGameObjData();
+    for (const char* key : {"A", "AB", "W", "Q", ""}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(fieldsOf(*pieces->ShareOBJByKey(key)), fieldsOf(pieces->GetOBJByKey(key)));
+        EXPECT_EQ(pieces->ShareOBJByKey(key), pieces->ShareOBJByKey(key));
+    }
+    const std::shared_ptr<const OBJ> kept = pieces->ShareOBJByKey("A");
+    delete pieces;
+    EXPECT_EQ(kept->AnimName, "kpx_hong");  // ASan: no use after free
+    EXPECT_EQ(fieldsOf(*kpx_ObjData::SharedGameObjData()->ShareOBJByKey("A")), Fields(22));  // the new, empty table
+}
+
+TEST(CsvFlags, AFlagHoldsExactlyItsLetter) {
+    const struct {
+        const char* field;
+        char flag;
+        bool holds;
+    } cases[] = {{"Y", 'Y', true}, {"N", 'N', true}, {"N", 'Y', false}, {"", 'Y', false},
+                 {"YY", 'Y', false}, {"y", 'Y', false}, {"Y ", 'Y', false}, {" Y", 'Y', false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(kpx_isFlag(c.field, c.flag), c.holds) << '"' << c.field << "\" " << c.flag;
 }
 
 TEST_F(CsvTables, ATableIsReadOnce) {
