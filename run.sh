@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The main job: builds if needed, then lets the bot play level 1 headless and prints how the run
-# went (the engine demo scene runs first: sprites with actions, an armature with frame events, a
-# setting that survives a restart). A picture is written after each of the bot's moves, and one
-# of the final screen. Installs missing Debian packages as root.
+# The main job: builds if needed, then lets the bot play levels 1 to 3 headless through the
+# game's screens (welcome screen, level map, loading, game, result screens, "next" after each win)
+# and prints how each level went (the engine demo scene runs first: sprites with actions, an
+# armature with frame events, a setting that survives a restart). A picture of every screen the
+# bot passes is written, in order. Installs missing Debian packages as root.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -17,6 +18,6 @@ out/default/tools/kpx demo --data "$data_dir"
 shots="out/run-shots"
 rm -rf "$shots"
 status=0
-out/default/tools/kpx autoplay --level 1 --shots "$shots" 2> out/run-autoplay.log || status=$?
-echo "screenshots: $shots/level-1-seed-1 (game log: out/run-autoplay.log)"
+out/default/tools/kpx autoplay --levels 1-3 --then next --shots "$shots" 2> out/run-autoplay.log || status=$?
+echo "screenshots: $shots/seed-1 (one per screen, in order; game log: out/run-autoplay.log)"
 exit "$status"

@@ -1,118 +1,190 @@
-// Whole bot runs of shipped levels, headless: how a run ends, its pictures, and its replay file
-// played again against the recorded board hashes.
+// Whole bot runs of shipped levels, headless, through the game's screens: the screens a run
+// passes and what it does on them, its pictures, and its replay file played again against the
+// recorded board hashes and attempt ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "GameFixture.h"
 #include "bot/Autoplay.h"
 #include "bot/Heuristic.h"
 #include "bot/Replay.h"
-#include "engine/services/FileUtils.h"
+#include "kpx_MenuEx.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kpxbot::AutoplayOptions;
+using kpxbot::ContinueBy;
 using kpxbot::Recording;
 using kpxbot::RunResult;
+using kpxbot::Then;
 
-// The shipped content and the generated pictures, after a scratch directory for extra levels.
-class AutoplayTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_scratch = fs::temp_directory_path() / ("kpx-bot-" + std::to_string(::getpid()) + "-" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(m_scratch / "kpx_guanqia");
-        m_previousPaths = engine::FileUtils::instance().searchPaths();
-        engine::FileUtils::instance().setSearchPaths(
-            {m_scratch.string(), std::getenv("KPX_RESOURCES"), KPX_GENERATED_RESOURCES});
-    }
-    void TearDown() override {
-        engine::FileUtils::instance().setSearchPaths(m_previousPaths);
-        fs::remove_all(m_scratch);
-    }
-
-    static kpxbot::RunReport play(int level, long seed, Recording* recording = nullptr, uint64_t maxFrames = 0,
-                                  const std::string& shots = "") {
-        kpxbot::AutoplayOptions options;
-        options.session.level = level;
-        options.session.seed = seed;
-        options.shotsDir = shots;
-        if (maxFrames) options.maxFrames = maxFrames;
-        return kpxbot::autoplay(options, recording);
-    }
-
-    // A 7 x 7 level of random pieces with one move to reach a score no move reaches.
-    void writeHopelessLevel(int number) {
-        std::string row = "[\"@\", \"@\", \"@\", \"@\", \"@\", \"@\", \"@\"]";
-        std::string tileRow = "[\"X\", \"X\", \"X\", \"X\", \"X\", \"X\", \"X\"]";
-        std::string pieces = "[", tiles = "[";
-        for (int r = 0; r < 7; ++r) {
-            pieces += (r ? ", " : "") + row;
-            tiles += (r ? ", " : "") + tileRow;
-        }
-        std::ofstream(m_scratch / "kpx_guanqia" / (std::to_string(number) + ".json"))
-            << R"({"board": {"visibleSize": {"width": 7, "height": 7}, "tiles": )" << tiles << R"(], "pieces": )"
-            << pieces << R"(], "subjoin": )" << pieces
-            << R"(]}, "Objective": {"levelTpye": 1, "levelCondition": 1, "targetType": 1, "target": 1000000},)"
-            << R"( "gemSpawnChance": {"A": 20, "B": 20, "C": 20, "D": 20}, "ActionChance": {"B": 0, "T": 0},)"
-            << R"( "levelMasteryScore1": 1000, "levelMasteryScore2": 2000, "levelMasteryScore3": 3000})";
-    }
-
-    static std::string text(const Recording& recording) {
-        std::ostringstream out;
-        kpxbot::writeRecording(out, recording);
-        return out.str();
-    }
-
-    fs::path m_scratch;
-
-private:
-    std::vector<std::string> m_previousPaths;
-};
-
-class RecordedRun : public AutoplayTest, public ::testing::WithParamInterface<int> {};
-
-// Level 1 (moves, score goal), 3 (time, tile goals), 5 (time, tile goals under overlays).
-TEST_P(RecordedRun, ReplaysWithTheSameBoardAfterEveryMove) {
-    Recording recording;
-    const kpxbot::RunReport run = play(GetParam(), 7, &recording);
-    ASSERT_NE(run.result, RunResult::Stuck);
-    ASSERT_GT(run.moves, 0);
-    EXPECT_EQ(recording.hashes.size(), static_cast<size_t>(run.moves));
-    EXPECT_EQ(recording.endFrame, run.frames);
-
-    Recording read;
-    std::string error;
-    std::istringstream in(text(recording));
-    ASSERT_TRUE(kpxbot::readRecording(in, read, error)) << error;
-    EXPECT_EQ(text(read), text(recording));
-
-    const kpxbot::ReplayCheck check = kpxbot::replay(read);
-    EXPECT_TRUE(check.matches) << check.mismatch;
-    EXPECT_EQ(check.movesChecked, run.moves);
+AutoplayOptions levels(int first, int last, Then then = Then::PlayOn, long seed = 1) {
+    AutoplayOptions options;
+    options.session.level = first;
+    options.session.seed = seed;
+    options.lastLevel = last;
+    options.then = then;
+    return options;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, RecordedRun, ::testing::Values(1, 3, 5),
-                         [](const ::testing::TestParamInfo<int>& param) { return "Level" + std::to_string(param.param); });
+// Every attempt as "<level>.<attempt> <result> <screen>", with " +<n>" for n continues taken.
+std::string attempts(const kpxbot::RunReport& run) {
+    std::string text;
+    for (const kpxbot::LevelReport& level : run.levels) {
+        text += (text.empty() ? "" : ", ") + std::to_string(level.level) + "." + std::to_string(level.attempt) + " " +
+                kpxbot::resultName(level.result);
+        if (!level.screen.empty()) text += " " + level.screen;
+        if (level.continues) text += " +" + std::to_string(level.continues);
+    }
+    return text;
+}
 
-TEST_F(AutoplayTest, TheSameSeedPlaysTheSameGameAndAnotherSeedAnotherOne) {
+// The frame the game scene of the run's first attempt came up at.
+uint64_t firstGameStart(const kpxbot::RunReport& run, const Recording& recording) {
+    return recording.attempts.front().frame - run.levels.front().frames;
+}
+
+// The screens the run passed, attempts apart by " | ".
+std::string path(const kpxbot::RunReport& run) {
+    std::string text;
+    for (const kpxbot::LevelReport& level : run.levels) {
+        if (!text.empty()) text += " |";
+        for (const std::string& screen : level.path) text += (text.empty() ? "" : " ") + screen;
+    }
+    return text;
+}
+
+std::string text(const Recording& recording) {
+    std::ostringstream out;
+    kpxbot::writeRecording(out, recording);
+    return out.str();
+}
+
+class AutoplayTest : public kpxtest::GameTest {};
+
+// ---- the screens a run passes ---------------------------------------------------------------
+
+struct FlowCase {
+    const char* name;
+    int hopelessLevel;  // 0: none; else that level is lost whatever the bot does
+    AutoplayOptions options;
+    const char* attempts;
+    const char* path;
+};
+
+void PrintTo(const FlowCase& c, std::ostream* out) { *out << c.name; }
+
+AutoplayOptions with(AutoplayOptions options, ContinueBy by, int tries = 3) {
+    options.continueBy = by;
+    options.attempts = tries;
+    return options;
+}
+
+class ScreenFlow : public AutoplayTest, public ::testing::WithParamInterface<FlowCase> {};
+
+TEST_P(ScreenFlow, GoesThroughTheScreensAsAPlayerWould) {
+    const FlowCase& c = GetParam();
+    if (c.hopelessLevel) writeHopelessLevel(c.hopelessLevel);
+    const kpxbot::RunReport run = kpxbot::autoplay(c.options);
+    EXPECT_EQ(attempts(run), c.attempts);
+    EXPECT_EQ(path(run), c.path);
+    EXPECT_EQ(run.trouble, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ScreenFlow,
+    ::testing::Values(
+        FlowCase{"AWinGoesOnToTheNextLevel", 0, levels(1, 2), "1.1 win win, 2.1 win win",
+                 "welcome map loading game win | loading game win loading game"},
+        FlowCase{"AWinThenMenuReturnsToTheMap", 0, levels(1, 1, Then::Menu), "1.1 win win",
+                 "welcome map loading game win loading map"},
+        FlowCase{"ALossDeclinesTheContinueAndRetries", 1, with(levels(1, 1), ContinueBy::Nothing, 2),
+                 "1.1 lose continue, 1.2 lose continue",
+                 "welcome map loading game continue lose | loading game continue lose loading game"},
+        FlowCase{"ALossThenMenuPicksTheLevelOnTheMapAgain", 1, with(levels(1, 1, Then::Menu), ContinueBy::Nothing, 2),
+                 "1.1 lose continue, 1.2 lose continue",
+                 "welcome map loading game continue lose | loading map loading game continue lose loading map"},
+        FlowCase{"ACoinContinueIsTakenOnceAndTheSecondLossEndsOnTheLoseScreen", 1,
+                 with(levels(1, 1), ContinueBy::Coins, 1), "1.1 lose lose +1",
+                 "welcome map loading game continue game lose loading game"},
+        FlowCase{"AVideoContinueWithoutAVideoIsDeclined", 1, with(levels(1, 1), ContinueBy::Video, 1),
+                 "1.1 lose continue", "welcome map loading game continue lose loading game"},
+        FlowCase{"PastLevelThreeTheRatingPromptsContinueFaceIsTakenByRating", 4,
+                 with(levels(4, 4), ContinueBy::Coins, 1), "4.1 lose lose +1",
+                 "welcome map loading game rating-continue game lose loading game"},
+        FlowCase{"FromLevelSixTheGiftBoxComesFirstAndTheRatingPromptIsClosed", 0, levels(6, 7),
+                 "6.1 win rating, 7.1 win win",
+                 "welcome map gift loading game rating win | loading map gift loading game win loading map gift "
+                 "loading game"}),
+    [](const ::testing::TestParamInfo<FlowCase>& param) { return std::string(param.param.name); });
+
+TEST_F(AutoplayTest, AnAttemptReportsItsFiguresAtItsLevelEnd) {
+    const kpxbot::RunReport run = kpxbot::autoplay(levels(1, 1));
+    ASSERT_EQ(run.levels.size(), 1u);
+    const kpxbot::LevelReport& level = run.levels.front();
+    EXPECT_EQ(run.result, RunResult::Win);
+    EXPECT_GE(level.stars, 1);
+    EXPECT_GT(level.score, 0);
+    EXPECT_GT(level.moves, 0);
+    EXPECT_GT(level.frames, 0u);
+    EXPECT_LT(level.frames, run.frames);  // the menus took frames too
+    EXPECT_DOUBLE_EQ(level.gameSeconds, static_cast<double>(level.frames) / 60);
+}
+
+// With every level open the map opens at the bottom of the list: level 1 lies above the view.
+TEST_F(AutoplayTest, TheMapIsScrolledUntilTheLevelShowsAndOnlyThenTapped) {
+    AutoplayOptions options = levels(1, 1);
+    options.session.dataDir = storeWithLevelsOpen(15);
+    Recording recording;
+    const kpxbot::RunReport run = kpxbot::autoplay(options, &recording);
+    ASSERT_EQ(attempts(run), "1.1 win win");
+
+    // Each touch before the game: a tap that never moves, or a stroke longer than a tap's slop.
+    const uint64_t gameStart = firstGameStart(run, recording);
+    int strokes = 0, taps = 0;
+    engine::Vec2 down;
+    for (const kpxbot::InjectedTouch& touch : recording.touches) {
+        if (touch.frame > gameStart) break;
+        if (touch.phase == engine::TouchPhase::Began) down = touch.point;
+        if (touch.phase != engine::TouchPhase::Ended) continue;
+        const engine::Vec2 moved = touch.point - down;
+        if (moved == engine::Vec2()) {
+            ++taps;
+        } else {
+            EXPECT_GE(std::fabs(moved.y), kpx_MenuEx::kTapSlop);
+            ++strokes;
+        }
+    }
+    EXPECT_GE(strokes, 1);
+    EXPECT_EQ(taps, 2);  // play, then level 1
+}
+
+TEST_F(AutoplayTest, ALockedLevelStopsTheRunOnTheMap) {
+    AutoplayOptions options = levels(3, 3);
+    options.session.dataDir = (m_scratch / "fresh-store").string();  // as stored: only level 1 open
+    const kpxbot::RunReport run = kpxbot::autoplay(options);
+    EXPECT_EQ(attempts(run), "3.1 stuck");
+    EXPECT_EQ(path(run), "welcome map");
+    EXPECT_EQ(run.trouble, "level 3 has no open button on the map");
+}
+
+// ---- determinism, the frame cap and pictures ------------------------------------------------
+
+TEST_F(AutoplayTest, TheSameSeedPlaysTheSameRunAndAnotherSeedAnotherOne) {
     Recording first, again, other;
-    const kpxbot::RunReport a = play(1, 3, &first);
-    const kpxbot::RunReport b = play(1, 3, &again);
-    play(1, 4, &other);
+    kpxbot::autoplay(levels(1, 2, Then::PlayOn, 3), &first);
+    kpxbot::autoplay(levels(1, 2, Then::PlayOn, 3), &again);
+    kpxbot::autoplay(levels(1, 2, Then::PlayOn, 4), &other);
     EXPECT_EQ(text(first), text(again));
-    EXPECT_EQ(a.score, b.score);
-    EXPECT_EQ(a.moves, b.moves);
-    EXPECT_EQ(a.frames, b.frames);
     ASSERT_FALSE(other.hashes.empty());
     EXPECT_NE(first.hashes.front().hash, other.hashes.front().hash);
 }
@@ -126,55 +198,96 @@ TEST_F(AutoplayTest, TheBotReadsTheOpenGoalsFromTheHud) {
     EXPECT_TRUE(goals.tiles.empty());
 }
 
-TEST_F(AutoplayTest, AWonLevelEndsAtTheWinScreen) {
-    const kpxbot::RunReport run = play(1, 1);
-    EXPECT_EQ(run.result, RunResult::Win);
-    EXPECT_EQ(run.screen, "win");
-    EXPECT_GE(run.stars, 1);
-    EXPECT_GT(run.score, 0);
-}
-
-TEST_F(AutoplayTest, ALostLevelEndsAtTheFirstScreenItOpens) {
-    writeHopelessLevel(901);
-    const kpxbot::RunReport run = play(901, 1);
-    EXPECT_EQ(run.result, RunResult::Lose);
-    EXPECT_EQ(run.moves, 1);
-    // No reward video without a Java side and no rating yet: past level 3 the rating layer
-    // comes in its continue face.
-    EXPECT_EQ(run.screen, "rating-continue");
-}
-
 TEST_F(AutoplayTest, ARunThatHitsTheFrameCapIsStuckAndReplaysSo) {
+    AutoplayOptions options = levels(1, 1);
+    options.maxFrames = 600;  // into the game, far from its end
     Recording recording;
-    const kpxbot::RunReport run = play(1, 2, &recording, 300);
+    const kpxbot::RunReport run = kpxbot::autoplay(options, &recording);
     EXPECT_EQ(run.result, RunResult::Stuck);
-    EXPECT_EQ(run.frames, 300u);
-    EXPECT_EQ(recording.result, RunResult::Stuck);
-    EXPECT_TRUE(kpxbot::replay(recording).matches);
+    EXPECT_EQ(attempts(run), "1.1 stuck");
+    EXPECT_EQ(run.trouble, "gave up on the game screen after 600 frames without getting on");
+    EXPECT_EQ(recording.endScreen, kpxbot::Screen::Game);
+    const kpxbot::ReplayCheck check = kpxbot::replay(recording);
+    EXPECT_TRUE(check.matches) << check.mismatch;
 }
 
-TEST_F(AutoplayTest, PicturesAfterEachMoveAndOfTheFinalScreen) {
-    const fs::path shots = m_scratch / "shots";
-    const kpxbot::RunReport run = play(1, 1, nullptr, 400, shots.string());
-    ASSERT_GT(run.moves, 0);
-    EXPECT_EQ(run.shotFailures, 0);
+std::vector<std::string> filesUnder(const fs::path& dir) {
     std::vector<std::string> files;
-    for (const auto& entry : fs::directory_iterator(shots)) files.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), dir).string());
     std::sort(files.begin(), files.end());
-    std::vector<std::string> expected;
-    for (int move = 1; move <= run.moves; ++move) {
+    return files;
+}
+
+TEST_F(AutoplayTest, PicturesOfEveryScreenInOrderAndAfterEachMoveWhenAsked) {
+    AutoplayOptions options = levels(1, 1);
+    options.shotsDir = (m_scratch / "shots").string();
+    options.shotAfterEachMove = true;
+    const kpxbot::RunReport run = kpxbot::autoplay(options);
+    ASSERT_EQ(run.levels.size(), 1u);
+    EXPECT_EQ(run.shotFailures, 0);
+    std::vector<std::string> expected = {"001-welcome.png", "002-map.png", "003-loading.png", "004-game.png",
+                                         "005-win.png",     "006-loading.png", "007-game.png"};
+    for (int move = 1; move <= run.levels.front().moves; ++move) {
         char name[32];
-        std::snprintf(name, sizeof name, "move-%03d.png", move);
+        std::snprintf(name, sizeof name, "004-game/move-%03d.png", move);
         expected.push_back(name);
     }
-    expected.push_back("final.png");
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(files, expected);
+    EXPECT_EQ(filesUnder(options.shotsDir), expected);
 }
+
+// ---- replays --------------------------------------------------------------------------------
+
+struct ReplayCase {
+    const char* name;
+    int hopelessLevel;
+    AutoplayOptions options;
+};
+
+void PrintTo(const ReplayCase& c, std::ostream* out) { *out << c.name; }
+
+class RecordedRun : public AutoplayTest, public ::testing::WithParamInterface<ReplayCase> {};
+
+TEST_P(RecordedRun, ReplaysWithTheSameBoardAfterEveryMoveAndTheSameEnds) {
+    const ReplayCase& c = GetParam();
+    if (c.hopelessLevel) writeHopelessLevel(c.hopelessLevel);
+    Recording recording;
+    const kpxbot::RunReport run = kpxbot::autoplay(c.options, &recording);
+    ASSERT_EQ(run.trouble, "");
+    int moves = 0;
+    for (const kpxbot::LevelReport& level : run.levels) moves += level.moves;
+    ASSERT_GT(moves, 0);
+    EXPECT_EQ(recording.hashes.size(), static_cast<size_t>(moves));
+    EXPECT_EQ(recording.attempts.size(), run.levels.size());
+    EXPECT_EQ(recording.endFrame, run.frames);
+
+    Recording read;
+    std::string error;
+    std::istringstream in(text(recording));
+    ASSERT_TRUE(kpxbot::readRecording(in, read, error)) << error;
+    EXPECT_EQ(text(read), text(recording));
+
+    const kpxbot::ReplayCheck check = kpxbot::replay(read);
+    EXPECT_TRUE(check.matches) << check.mismatch;
+    EXPECT_EQ(check.movesChecked, moves);
+    EXPECT_EQ(check.attemptsChecked, static_cast<int>(run.levels.size()));
+}
+
+// Levels 1 and 2 (moves; score, then piece goals), 3 (time, tile goals), 5 (tile goals under
+// overlays); a lost level retried from the map; the gift box before level 6.
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RecordedRun,
+    ::testing::Values(ReplayCase{"Levels1To2", 0, levels(1, 2, Then::PlayOn, 7)},
+                      ReplayCase{"Level3", 0, levels(3, 3, Then::PlayOn, 7)},
+                      ReplayCase{"Level5ThenMenu", 0, levels(5, 5, Then::Menu, 7)},
+                      ReplayCase{"LossRetriedFromTheMap", 2, with(levels(2, 2, Then::Menu), ContinueBy::Coins, 2)},
+                      ReplayCase{"Level6", 0, levels(6, 6, Then::PlayOn, 7)}),
+    [](const ::testing::TestParamInfo<ReplayCase>& param) { return std::string(param.param.name); });
 
 TEST_F(AutoplayTest, AReplayNamesTheFirstMoveWhoseBoardDiffers) {
     Recording recording;
-    play(1, 5, &recording);
+    const kpxbot::RunReport run = kpxbot::autoplay(levels(1, 1, Then::PlayOn, 5), &recording);
     ASSERT_GE(recording.hashes.size(), 3u);
     Recording changed = recording;
     changed.hashes[2].hash ^= 1;
@@ -185,9 +298,21 @@ TEST_F(AutoplayTest, AReplayNamesTheFirstMoveWhoseBoardDiffers) {
 
     // A drag that starts one cell further along plays another game from the first move on.
     Recording moved = recording;
-    for (size_t i = 0; i < moved.touches.size() && moved.touches[i].frame <= moved.hashes[0].frame; ++i)
-        moved.touches[i].point.x += 80;
+    const uint64_t gameStart = firstGameStart(run, recording);
+    for (kpxbot::InjectedTouch& touch : moved.touches)
+        if (touch.frame >= gameStart && touch.frame <= moved.hashes[0].frame) touch.point.x += 80;
     EXPECT_FALSE(kpxbot::replay(moved).matches);
+}
+
+TEST_F(AutoplayTest, AReplayNamesAnAttemptThatEndsOtherwise) {
+    Recording recording;
+    kpxbot::autoplay(levels(1, 1), &recording);
+    ASSERT_EQ(recording.attempts.size(), 1u);
+    recording.attempts[0].result = RunResult::Lose;
+    const kpxbot::ReplayCheck check = kpxbot::replay(recording);
+    EXPECT_FALSE(check.matches);
+    EXPECT_NE(check.mismatch.find("attempt 1 ends as win at level 1, recorded lose at level 1"), std::string::npos)
+        << check.mismatch;
 }
 
 struct BadFile {
@@ -212,20 +337,25 @@ INSTANTIATE_TEST_SUITE_P(
     Files, ReplayFile,
     ::testing::Values(
         BadFile{"Empty", "", "empty file"},
-        BadFile{"NotOurs", "kpx-settings 1\n", "line 1: not a replay file (wants \"kpx-replay 1\")"},
-        BadFile{"LaterVersion", "kpx-replay 2\n", "line 1: not a replay file (wants \"kpx-replay 1\")"},
-        BadFile{"BadTouch", "kpx-replay 1\nlevel 1\nseed 1\ntouch 5 press 1 2\n",
+        BadFile{"NotOurs", "kpx-settings 1\n", "line 1: not a replay file of this version (wants \"kpx-replay 2\")"},
+        BadFile{"EarlierVersion", "kpx-replay 1\n",
+                "line 1: not a replay file of this version (wants \"kpx-replay 2\")"},
+        BadFile{"BadTouch", "kpx-replay 2\nlevel 1\nseed 1\ntouch 5 press 1 2\n",
                 "line 4: bad touch (wants: touch FRAME down|move|up|cancel X Y)"},
-        BadFile{"ShortHash", "kpx-replay 1\nlevel 1\nseed 1\nhash 5 abc\n",
+        BadFile{"ShortHash", "kpx-replay 2\nlevel 1\nseed 1\nhash 5 abc\n",
                 "line 4: bad hash (wants: hash FRAME 16-hex-digits)"},
-        BadFile{"FrameGoesBack", "kpx-replay 1\nlevel 1\nseed 1\ntouch 9 down 1 2\ntouch 8 up 1 2\n",
+        BadFile{"ResultWithoutLevel", "kpx-replay 2\nlevel 1\nseed 1\nresult 5 win\n",
+                "line 4: bad result (wants: result FRAME LEVEL win|lose|stuck)"},
+        BadFile{"FrameGoesBack", "kpx-replay 2\nlevel 1\nseed 1\ntouch 9 down 1 2\nresult 8 1 win\n",
                 "line 5: frame goes back"},
-        BadFile{"TrailingField", "kpx-replay 1\nlevel 1 2\n", "line 2: bad level"},
-        BadFile{"NoEnd", "kpx-replay 1\nlevel 1\nseed 1\n",
+        BadFile{"TrailingField", "kpx-replay 2\nlevel 1 2\n", "line 2: bad level"},
+        BadFile{"UnknownScreen", "kpx-replay 2\nlevel 1\nseed 1\nend 10 shop\n",
+                "line 4: bad end (wants: end FRAME SCREEN)"},
+        BadFile{"NoEnd", "kpx-replay 2\nlevel 1\nseed 1\n",
                 "incomplete: a replay needs a level, a seed and an end line"},
-        BadFile{"AfterTheEnd", "kpx-replay 1\nlevel 1\nseed 1\nend 10 win\ntouch 11 down 1 2\n",
+        BadFile{"AfterTheEnd", "kpx-replay 2\nlevel 1\nseed 1\nend 10 game\ntouch 11 down 1 2\n",
                 "line 5: nothing may follow the end line"},
-        BadFile{"UnknownRecord", "kpx-replay 1\nlevel 1\nseed 1\nkey 10 back\n", "line 4: unknown record 'key'"}),
+        BadFile{"UnknownRecord", "kpx-replay 2\nlevel 1\nseed 1\nkey 10 back\n", "line 4: unknown record 'key'"}),
     [](const ::testing::TestParamInfo<BadFile>& param) { return std::string(param.param.name); });
 
 }  // namespace

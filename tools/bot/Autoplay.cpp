@@ -1,104 +1,365 @@
 #include "Autoplay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <string>
 
-#include "Bot.h"
 #include "BoardHash.h"
+#include "Bot.h"
+#include "Navigator.h"
+#include "engine/core/Ref.h"
+#include "engine/nodes/ScrollView.h"
 #include "engine/render/software/FrameCapture.h"
+#include "engine/ui/Widget.h"
 #include "kpx_Atlas.h"
 #include "kpx_GameLayer.h"
+#include "kpx_Scene.h"
+
+// Index: the run's loop; the screens; attempts; pictures and hashes.
 
 namespace kpxbot {
 namespace {
 
-// The final screen is pictured once its entry has played: one game second after it opened.
-constexpr int kFinalScreenEntryFrames = 60;
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Buttons of the screens' layouts.
+constexpr char kPlay[] = "btn_play";
+constexpr char kNext[] = "btn_next";
+constexpr char kRetry[] = "btn_restart";
+constexpr char kMenu[] = "btn_menu";
+constexpr char kClose[] = "btn_close";
+constexpr char kRate[] = "btn_rate";
+constexpr char kBuyContinue[] = "reborn_btn_buy";
+constexpr char kVideoContinue[] = "btn_free";
+constexpr char kResume[] = "btn_resume";
 
 class Run {
 public:
     Run(const AutoplayOptions& options, Recording* recording)
         : m_options(options),
           m_recording(recording),
+          m_lastLevel(std::max(options.lastLevel, options.session.level)),
           m_session(options.session),
           m_bot(static_cast<uint64_t>(options.session.seed)),
-          m_finger(m_session.host(), recording ? &recording->touches : nullptr) {
-        if (!options.shotsDir.empty()) m_capture = std::make_unique<engine::FrameCapture>();
+          m_finger(m_session.host(), recording ? &recording->touches : nullptr),
+          m_navigator(m_session.host(), m_finger) {
+        m_report.seed = options.session.seed;
+        if (m_recording) {
+            m_recording->level = options.session.level;
+            m_recording->seed = options.session.seed;
+        }
     }
+
+    // ---- the run's loop --------------------------------------------------------------------
 
     RunReport play() {
         engine::HeadlessHost& host = m_session.host();
-        bool awaitingRest = false;
-        EndScreen end;
-        while ((end = m_session.endScreen()).end == LevelEnd::None && host.frames() < m_options.maxFrames) {
-            kpx_Atlas* board = m_session.board();
-            if (awaitingRest && board && Bot::boardAtRest(*board)) {
-                afterMove();
-                awaitingRest = false;
+        setOff(m_options.session.level, 1);
+        while (!m_stopped) {
+            const ScreenView view = currentScreen();
+            if (view.screen != m_screen) see(view);
+            if (host.frames() - m_journeyStart >= m_options.maxFrames) {
+                stop("gave up on the " + std::string(screenName(m_screen)) + " screen after " +
+                     std::to_string(m_options.maxFrames) + " frames without getting on");
+                break;
             }
-            if (!awaitingRest && m_session.takesSwap()) {
-                if (auto swap = m_bot.choose(BoardKeys::read(*board), Goals::read(m_session.hud()))) {
-                    Bot::perform(*board, *swap, m_finger);
-                    ++m_report.moves;
-                    awaitingRest = true;
-                    continue;
-                }
-            }
-            host.step();
+            if (!act(view) && !m_stopped) host.step();
         }
-        if (awaitingRest) afterMove();
-        finish(end);
-        if (m_capture) {
-            host.runFrames(kFinalScreenEntryFrames);
-            shoot("final.png");
-        }
+        m_report.frames = host.frames();
+        m_report.gameSeconds = static_cast<double>(host.frames()) * host.options().step;
         return m_report;
     }
 
 private:
+    LevelReport& attempt() { return m_report.levels.back(); }
+
+    // A new screen is up (`view.screen` differs from the last one seen).
+    void see(const ScreenView& view) {
+        const Screen before = m_screen;
+        m_screen = view.screen;
+        m_navigator.newScreen();
+        m_shot = false;
+        m_videoAsked = false;
+        if (view.screen == Screen::None) return;
+        ++m_screensSeen;
+        attempt().path.push_back(screenName(view.screen));
+        if (m_leaving) return;
+        if (before == Screen::Game && outcomeOf(view.screen) != Outcome::None) {
+            levelEnded(view.screen);
+        } else if (view.screen == Screen::Game && m_playedScene.get() != view.layer) {
+            gameStarted(view);
+        } else if (view.screen == Screen::Game && outcomeOf(before) != Outcome::None) {
+            continued();
+        }
+    }
+
+    // Acts on the screen when it is ready for it; true when that ran frames.
+    bool act(const ScreenView& view) {
+        switch (view.screen) {
+            case Screen::None: return false;
+            case Screen::Welcome: return tapWhenReady(view, layoutButton(view, kPlay));
+            case Screen::Map: return onMap(view);
+            case Screen::GiftBox: return tapWhenReady(view, view.layer);
+            case Screen::Loading:
+                if (m_navigator.ready(view, view.layer)) shootScreen();
+                return false;
+            case Screen::Game: return onGame();
+            default: break;
+        }
+        return onScreenOverGame(view);
+    }
+
+    // ---- the screens -----------------------------------------------------------------------
+
+    bool tapWhenReady(const ScreenView& view, const engine::Node* control) {
+        if (!m_navigator.ready(view, control)) return false;
+        shootScreen();
+        m_navigator.tap(*control);
+        return true;
+    }
+
+    bool onMap(const ScreenView& view) {
+        if (m_leaving && m_options.then == Then::Menu) {  // the run's last tap has led here
+            if (m_navigator.ready(view, view.layer)) {
+                shootScreen();
+                stop();
+            }
+            return false;
+        }
+        const engine::Node* face = levelFace(view, m_wanted);
+        if (!face) {
+            stop("level " + std::to_string(m_wanted) + " has no open button on the map");
+            return false;
+        }
+        if (!m_navigator.ready(view, face)) return false;
+        shootScreen();
+        const engine::ScrollView& scroll = *levelScroll(view);
+        const engine::Rect shown = screenRect(*face);
+        if (liesWithin(shown, scroll.getViewRect())) {
+            m_navigator.tap(*face);
+            return true;
+        }
+        if (m_navigator.scrollToward(scroll, shown)) return true;
+        stop("level " + std::to_string(m_wanted) + " cannot be scrolled into view on the map");
+        return false;
+    }
+
+    bool onGame() {
+        kpx_Atlas* board = m_session.board();
+        if (m_awaitingRest && board && Bot::boardAtRest(*board)) {
+            afterMove();
+            m_awaitingRest = false;
+        }
+        // The engine scans for lines in its own update: a board that has just come to rest may still
+        // clear a line that the fall made, so the finger waits until a frame has passed at rest.
+        m_quietFrames = !m_awaitingRest && m_session.takesSwap() ? m_quietFrames + 1 : 0;
+        if (m_quietFrames < 2) return false;
+        shootScreen();
+        if (m_leaving) {  // the run's last tap has led to a new game
+            stop();
+            return false;
+        }
+        const auto swap = m_bot.choose(BoardKeys::read(*board), Goals::read(m_session.hud()));
+        if (!swap) return false;
+        m_movesLeftBeforeDrag = m_session.hud() ? m_session.hud()->getMovesLeft() : 0;
+        Bot::perform(*board, *swap, m_finger);
+        ++attempt().moves;
+        m_awaitingRest = true;
+        return true;
+    }
+
+    // The result screens, the continue offer, the rating prompt and the pause screen.
+    bool onScreenOverGame(const ScreenView& view) {
+        const char* name = buttonToTap(view);
+        engine::ui::Widget* button = layoutButton(view, name);
+        if (!m_navigator.ready(view, button)) return false;
+        shootScreen();
+        if (view.screen == Screen::Win || view.screen == Screen::Lose) leaveResult(view.screen);
+        if (name == kVideoContinue) m_videoAsked = true;
+        m_navigator.tap(*button);
+        return true;
+    }
+
+    const char* buttonToTap(const ScreenView& view) const {
+        const bool toMenu = m_options.then == Then::Menu;
+        switch (view.screen) {
+            case Screen::Win: return toMenu ? kMenu : kNext;
+            case Screen::Lose: return toMenu ? kMenu : kRetry;
+            case Screen::Rating: return kClose;
+            case Screen::RatingContinue: return m_options.continueBy == ContinueBy::Nothing ? kClose : kRate;
+            case Screen::Continue:
+                if (m_options.continueBy == ContinueBy::Coins && layoutButton(view, kBuyContinue)) return kBuyContinue;
+                if (m_options.continueBy == ContinueBy::Video && !m_videoAsked && layoutButton(view, kVideoContinue))
+                    return kVideoContinue;
+                return kClose;
+            default: break;
+        }
+        return kResume;
+    }
+
+    // ---- attempts --------------------------------------------------------------------------
+
+    void setOff(int level, int number) {
+        LevelReport next;
+        next.level = level;
+        next.attempt = number;
+        m_report.levels.push_back(next);
+        m_wanted = level;
+        m_journeyStart = m_session.host().frames();
+        m_attemptOver = false;
+        m_attemptClosed = false;
+        m_gameOn = false;
+    }
+
+    void gameStarted(const ScreenView& view) {
+        m_playedScene = view.layer;
+        m_gameOn = true;
+        m_gameStartFrame = m_session.host().frames();
+        m_gameStartTime = Clock::now();
+        m_awaitingRest = false;
+        if (const kpx_Scene* scene = m_session.gameScene()) attempt().level = scene->getLevel();
+    }
+
+    void levelEnded(Screen screen) {
+        if (m_awaitingRest) afterMove();
+        m_awaitingRest = false;
+        LevelReport& ended = attempt();
+        ended.result = resultOf(screen);
+        ended.screen = screenName(screen);
+        takeFigures(ended);
+        m_attemptEnd = {m_session.host().frames(), ended.level, ended.result};
+        m_attemptOver = true;
+    }
+
+    void continued() {
+        ++attempt().continues;
+        attempt().result = RunResult::Stuck;
+        attempt().screen.clear();
+        m_attemptOver = false;
+    }
+
+    // The figures of the attempt as they stand.
+    void takeFigures(LevelReport& report) {
+        if (const kpx_GameLayer* hud = m_session.hud()) {
+            report.score = hud->getScore();
+            report.stars = hud->getStars();
+        }
+        if (!m_gameOn) return;
+        report.frames = m_session.host().frames() - m_gameStartFrame;
+        report.gameSeconds = static_cast<double>(report.frames) * m_session.host().options().step;
+        report.wallMilliseconds = millisecondsSince(m_gameStartTime);
+    }
+
+    // Leaving a result screen: the run sets off for the next attempt, or its last tap is made.
+    void leaveResult(Screen screen) {
+        closeAttempt();
+        const LevelReport& done = attempt();
+        const bool won = screen == Screen::Win;
+        const bool last = won ? done.level >= m_lastLevel : done.attempt >= m_options.attempts;
+        if (last) {
+            m_leaving = true;
+            m_wanted = won ? done.level + 1 : done.level;
+            m_journeyStart = m_session.host().frames();
+        } else {
+            setOff(won ? done.level + 1 : done.level, won ? 1 : done.attempt + 1);
+        }
+    }
+
+    // The attempt is over for the run: as it ended, or stuck now.
+    void closeAttempt() {
+        if (m_attemptClosed) return;
+        m_attemptClosed = true;
+        if (!m_attemptOver) {
+            LevelReport& open = attempt();
+            open.result = RunResult::Stuck;
+            takeFigures(open);
+            m_attemptEnd = {m_session.host().frames(), open.level, RunResult::Stuck};
+        }
+        if (m_recording) m_recording->attempts.push_back(m_attemptEnd);
+    }
+
+    void stop(const std::string& trouble = "") {
+        closeAttempt();
+        m_stopped = true;
+        m_report.trouble = trouble;
+        m_report.result = attempt().result;
+        if (m_recording) {
+            m_recording->endFrame = m_session.host().frames();
+            m_recording->endScreen = m_screen;
+        }
+    }
+
+    // ---- pictures and hashes ---------------------------------------------------------------
+
     void afterMove() {
+        // A swap the engine refused or slid back is no move: in a moves level the HUD says so.
+        const kpx_GameLayer* hud = m_session.hud();
+        if (hud && hud->getLimitKind() == 1 && hud->getMovesLeft() == m_movesLeftBeforeDrag) {
+            --attempt().moves;
+            return;
+        }
         const kpx_Atlas* board = m_session.board();
         if (m_recording && board) m_recording->hashes.push_back({m_session.host().frames(), boardHash(*board)});
+        if (!m_options.shotAfterEachMove || m_movesFolder.empty()) return;
         char name[32];
-        std::snprintf(name, sizeof name, "move-%03d.png", m_report.moves);
-        shoot(name);
+        std::snprintf(name, sizeof name, "move-%03d.png", attempt().moves);
+        shoot(m_movesFolder + "/" + name);
     }
 
-    void shoot(const char* name) {
-        if (m_capture && !m_capture->capture((std::filesystem::path(m_options.shotsDir) / name).string()))
-            ++m_report.shotFailures;
+    // The screen's picture, once.
+    void shootScreen() {
+        if (m_options.shotsDir.empty() || m_shot) return;
+        m_shot = true;
+        char name[64];
+        std::snprintf(name, sizeof name, "%03d-%s", m_screensSeen, screenName(m_screen));
+        if (m_screen == Screen::Game) m_movesFolder = name;
+        shoot(std::string(name) + ".png");
     }
 
-    // The report and the recording's end, as the run stands when it ends.
-    void finish(const EndScreen& end) {
-        const uint64_t frames = m_session.host().frames();
-        m_report.level = m_options.session.level;
-        m_report.seed = m_options.session.seed;
-        m_report.result = resultOf(end);
-        m_report.screen = end.name;
-        if (const kpx_GameLayer* hud = m_session.hud()) {
-            m_report.score = hud->getScore();
-            m_report.stars = hud->getStars();
-        }
-        m_report.frames = frames;
-        m_report.gameSeconds = static_cast<double>(frames) * m_session.host().options().step;
-        if (m_recording) {
-            m_recording->level = m_report.level;
-            m_recording->seed = m_report.seed;
-            m_recording->endFrame = frames;
-            m_recording->result = m_report.result;
-        }
+    void shoot(const std::string& name) {
+        const std::filesystem::path path = std::filesystem::path(m_options.shotsDir) / name;
+        std::error_code ignored;  // a folder that cannot be made shows as a failed picture
+        std::filesystem::create_directories(path.parent_path(), ignored);
+        engine::FrameCapture capture;  // only for this picture: drawing stays off between pictures
+        capture.drawNow();
+        if (!capture.capture(path.string())) ++m_report.shotFailures;
     }
 
     const AutoplayOptions& m_options;
     Recording* m_recording;
-    LevelSession m_session;
+    const int m_lastLevel;
+    GameSession m_session;
     Bot m_bot;
     Finger m_finger;
-    std::unique_ptr<engine::FrameCapture> m_capture;  // after the session: let go before it
+    Navigator m_navigator;
     RunReport m_report;
+
+    Screen m_screen = Screen::None;  // the last screen seen
+    int m_screensSeen = 0;
+    bool m_shot = false;        // of the current screen
+    bool m_videoAsked = false;  // on the current continue offer
+    bool m_stopped = false;
+
+    int m_wanted = 0;               // the level the run heads for
+    uint64_t m_journeyStart = 0;    // the frame the run set off for it (or made its last tap)
+    bool m_leaving = false;         // the run's last tap is made
+    bool m_attemptOver = false;     // a level-end screen ended the current attempt
+    bool m_attemptClosed = false;   // ... and the run is done with it
+    AttemptEnd m_attemptEnd;
+    engine::WeakRef<engine::Node> m_playedScene;  // the game scene played last
+    bool m_gameOn = false;                        // ... by the current attempt
+    uint64_t m_gameStartFrame = 0;
+    Clock::time_point m_gameStartTime;
+    bool m_awaitingRest = false;    // a move was made; the board has not come to rest since
+    int m_quietFrames = 0;          // frames in a row the board has taken a swap
+    int m_movesLeftBeforeDrag = 0;
+    std::string m_movesFolder;      // of the game scene's pictures, relative to shotsDir
 };
 
 }  // namespace
@@ -112,25 +373,20 @@ const char* resultName(RunResult result) {
     return "stuck";
 }
 
-RunResult resultOf(const EndScreen& end) {
-    switch (end.end) {
-        case LevelEnd::Win: return RunResult::Win;
-        case LevelEnd::Lose: return RunResult::Lose;
-        case LevelEnd::None: break;
+RunResult resultOf(Screen screen) {
+    switch (outcomeOf(screen)) {
+        case Outcome::Win: return RunResult::Win;
+        case Outcome::Lose: return RunResult::Lose;
+        case Outcome::None: break;
     }
     return RunResult::Stuck;
 }
 
 RunReport autoplay(const AutoplayOptions& options, Recording* recording) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     if (recording) *recording = Recording();
-    if (!options.shotsDir.empty()) {
-        std::error_code ignored;  // a directory that cannot be made shows as failed pictures
-        std::filesystem::create_directories(options.shotsDir, ignored);
-    }
     RunReport report = Run(options, recording).play();
-    report.wallMilliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    report.wallMilliseconds = millisecondsSince(start);
     return report;
 }
 

@@ -1,61 +1,114 @@
 #pragma once
-// The bot playing one level to its end, headless: a fresh session (Session.h), then, whenever
-// the board takes a swap, the bot's choice played as a drag; the run ends at the first level-end
-// screen, or as stuck when the frame cap is reached first.
+// The bot playing a run of levels headless, through the game's screens as a player would: from
+// the launch it taps play on the welcome screen, brings the level's button wholly into view on
+// the level map and taps it, taps the gift box when it shows, plays the level (whenever the board
+// takes a swap, its choice played as a drag), and on the result screens taps what the run asks
+// for. Every touch goes through the finger (Finger.h) at the place the control shows on the
+// screen; the menus are paced as a player's (Navigator.h).
 //
-// Drawing is off unless pictures are asked for: then one PNG is written after each move (when
-// the board has come to rest, or when the level ended first) as "move-001.png", "move-002.png",
-// ..., and one of the final screen as "final.png", a game second after the run ended (so that the
-// screen's entry has played; the run's figures are those of the moment it ended).
-// A recording, when asked for, receives every touch the bot injected and the board hash
-// (BoardHash.h) after each move, at the same moments as the pictures; replaying it (Replay.h)
-// must meet the same hashes.
+// A run: attempts at the levels from `session.level` to `lastLevel`. A win goes on to the next
+// level (the last one ends the run); a loss declines the continue offer and the rating prompt's
+// continue face (or takes a continue, when asked for and possible) and then tries the level
+// again, up to `attempts` times (the last loss ends the run). Between attempts the run leaves
+// the result screen by its first button (next after a win, retry after a loss) or by its menu
+// button and picks the level on the map; the run's last tap is made the same way, and the run
+// ends where it leads: a new game scene taking swaps, or the map.
+// An attempt's figures are those of the moment its last level-end screen opened; a run that
+// reaches no end within `maxFrames` of setting off for an attempt (or of its last tap) ends there,
+// as stuck.
+//
+// Pictures, when asked for (drawing is off otherwise): one of every screen the run passes, at the
+// moment the bot acts on it (the loading layer once looked at, the game scene when it first takes
+// a swap), named "<n>-<screen>.png" with n the screen's place in the run from 001; and, when asked
+// for as well, one after each move (once the board has come to rest, or when the level ended
+// first) in the folder "<n>-game" of the game scene it was made on, as "move-001.png", ...
+// counted over the attempt.
+// A recording, when asked for, receives every touch, the board hash (BoardHash.h) after each move
+// at the same moments as the pictures, the end of every attempt and the run's end; replaying it
+// (Replay.h) must meet the same.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "Finger.h"
+#include "Screens.h"
 #include "Session.h"
 
 namespace kpxbot {
 
 enum class RunResult { Win, Lose, Stuck };
 const char* resultName(RunResult result);  // "win", "lose", "stuck"
-// Stuck while no level-end screen is open.
-RunResult resultOf(const EndScreen& end);
+// Stuck on a screen that is no level end.
+RunResult resultOf(Screen screen);
+
+// How the run leaves a result screen: by its first button (the next level after a win, the same
+// level again after a loss) or by its menu button, to the level map.
+enum class Then { PlayOn, Menu };
+// What the run does with a continue offered after a loss: declines it, or takes it for coins or
+// for a reward video when the offer's button for that takes touches (a rating prompt's continue
+// face is taken by rating, with either).
+enum class ContinueBy { Nothing, Coins, Video };
 
 struct MoveHash {
     uint64_t frame = 0;  // after this many frames
     uint64_t hash = 0;
 };
 
+struct AttemptEnd {
+    uint64_t frame = 0;  // the frame its last level-end screen opened at (the run's end, when stuck)
+    int level = 0;
+    RunResult result = RunResult::Stuck;
+};
+
 // One run as a replay file holds it (format: Resources/FORMATS.md, "Replay files").
 struct Recording {
-    int level = 1;
+    int level = 1;  // the first level of the run
     long seed = 1;
     std::vector<InjectedTouch> touches;
-    std::vector<MoveHash> hashes;  // one per move, in order
-    uint64_t endFrame = 0;         // the frame the run ended at
-    RunResult result = RunResult::Stuck;
+    std::vector<MoveHash> hashes;     // one per move, in order
+    std::vector<AttemptEnd> attempts;  // in order
+    uint64_t endFrame = 0;            // the frame the run ended at
+    Screen endScreen = Screen::None;  // the screen up then
 };
 
 struct AutoplayOptions {
     static constexpr uint64_t kTwentyGameMinutes = 20 * 60 * 60;  // frames at 60 per second
 
-    SessionOptions session;
+    SessionOptions session;  // session.level: the first level
+    int lastLevel = 0;       // below session.level (as 0): session.level alone
+    Then then = Then::PlayOn;
+    ContinueBy continueBy = ContinueBy::Nothing;
+    int attempts = 3;      // at one level, at most
     std::string shotsDir;  // empty: no pictures
+    bool shotAfterEachMove = false;
     uint64_t maxFrames = kTwentyGameMinutes;
 };
 
-struct RunReport {
+struct LevelReport {
     int level = 0;
-    long seed = 0;
+    int attempt = 1;  // at this level, in this run
     RunResult result = RunResult::Stuck;
-    std::string screen;  // the level-end screen (EndScreen::name), empty when stuck
+    std::string screen;  // the level-end screen that ended it (screenName), empty when stuck
     int score = 0;
     int stars = 0;
-    int moves = 0;  // swaps the bot made
+    int moves = 0;      // swaps the bot made
+    int continues = 0;  // continues taken
+    // From the attempt's game scene coming up to its end.
+    double gameSeconds = 0;
+    uint64_t frames = 0;
+    double wallMilliseconds = 0;
+    // The screens passed since the previous attempt's last tap (from the launch for the first
+    // one); the run's last attempt goes on to where the run's last tap led.
+    std::vector<std::string> path;
+};
+
+struct RunReport {
+    long seed = 0;
+    std::vector<LevelReport> levels;  // one per attempt, in order
+    RunResult result = RunResult::Stuck;  // the last attempt's
+    std::string trouble;  // why the run stopped short, as a sentence; empty when it did not
+    // The whole run, from the launch.
     double gameSeconds = 0;
     uint64_t frames = 0;
     double wallMilliseconds = 0;

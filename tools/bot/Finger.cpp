@@ -14,16 +14,28 @@ void Finger::inject(engine::TouchPhase phase, engine::Vec2 point) {
     }
 }
 
-void Finger::drag(engine::Vec2 from, engine::Vec2 to, int steps) {
-    inject(engine::TouchPhase::Began, from);
+void Finger::touchAndStep(engine::TouchPhase phase, engine::Vec2 point) {
+    inject(phase, point);
     m_host.step();
+}
+
+void Finger::tap(engine::Vec2 point) {
+    touchAndStep(engine::TouchPhase::Began, point);
+    touchAndStep(engine::TouchPhase::Ended, point);
+}
+
+void Finger::drag(engine::Vec2 from, engine::Vec2 to, int steps) { stroke(from, to, steps, false); }
+
+void Finger::dragAndHold(engine::Vec2 from, engine::Vec2 to, int steps) { stroke(from, to, steps, true); }
+
+void Finger::stroke(engine::Vec2 from, engine::Vec2 to, int steps, bool hold) {
+    touchAndStep(engine::TouchPhase::Began, from);
     for (int i = 1; i <= steps; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
-        inject(engine::TouchPhase::Moved, from + (to - from) * t);
-        m_host.step();
+        touchAndStep(engine::TouchPhase::Moved, from + (to - from) * t);
     }
-    inject(engine::TouchPhase::Ended, to);
-    m_host.step();
+    if (hold) touchAndStep(engine::TouchPhase::Moved, to);
+    touchAndStep(engine::TouchPhase::Ended, to);
 }
 
 }  // namespace kpxbot

@@ -33,11 +33,19 @@ public:
 
     // Queues one touch for the next frame.
     void inject(engine::TouchPhase phase, engine::Vec2 point);
+    // Down and up at `point`, the finger never moving; runs one frame after each touch.
+    void tap(engine::Vec2 point);
     // Down at `from`, then `steps` moves (one frame apart) ending at `to`, up at `to`; runs one
     // frame after each touch.
     void drag(engine::Vec2 from, engine::Vec2 to, int steps = kDragSteps);
+    // As drag, with the finger held still at `to` for one more move before it lifts, so that a
+    // scroll view it drags stops there instead of gliding on.
+    void dragAndHold(engine::Vec2 from, engine::Vec2 to, int steps);
 
 private:
+    void stroke(engine::Vec2 from, engine::Vec2 to, int steps, bool hold);
+    void touchAndStep(engine::TouchPhase phase, engine::Vec2 point);
+
     engine::HeadlessHost& m_host;
     std::vector<InjectedTouch>* m_log;
 };

@@ -6,9 +6,14 @@
 
 namespace kpxbot {
 
-std::unique_ptr<AppDelegate> launchIntoLevel(int level) {
+std::unique_ptr<AppDelegate> launch() {
     auto app = std::make_unique<AppDelegate>();
     app->run();
+    return app;
+}
+
+std::unique_ptr<AppDelegate> launchIntoLevel(int level) {
+    std::unique_ptr<AppDelegate> app = launch();
     kpx_UserData::sharedUserData()->CurrentLevel = level;
     engine::Director::instance().replaceScene(kpx_Scene::scene());
     return app;

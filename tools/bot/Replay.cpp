@@ -1,18 +1,21 @@
 #include "Replay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 #include "BoardHash.h"
 #include "kpx_Atlas.h"
+#include "kpx_Scene.h"
 
 namespace kpxbot {
 namespace {
 
 constexpr const char* kMagic = "kpx-replay";
-constexpr int kVersion = 1;
+constexpr int kVersion = 2;
 
 const char* phaseName(engine::TouchPhase phase) {
     switch (phase) {
@@ -75,6 +78,13 @@ private:
     std::istringstream m_in;
 };
 
+// One line of a replay file, with where it goes among the lines of its frame.
+struct Entry {
+    uint64_t frame;
+    int rank;  // at one frame: hashes, results, touches
+    std::string text;
+};
+
 // Frames seen so far never decrease.
 bool inOrder(uint64_t frame, uint64_t& last) {
     if (frame < last) return false;
@@ -88,21 +98,21 @@ void writeRecording(std::ostream& out, const Recording& recording) {
     out << kMagic << ' ' << kVersion << '\n';
     out << "level " << recording.level << '\n';
     out << "seed " << recording.seed << '\n';
-    // Touches and hashes interleaved by frame; a move's hash comes before the touches queued at
-    // the same frame, as it was taken first.
-    size_t t = 0, h = 0;
-    while (t < recording.touches.size() || h < recording.hashes.size()) {
-        const bool hashFirst = h < recording.hashes.size() &&
-                               (t == recording.touches.size() || recording.hashes[h].frame <= recording.touches[t].frame);
-        if (hashFirst) {
-            out << "hash " << recording.hashes[h].frame << ' ' << hashText(recording.hashes[h].hash) << '\n';
-            ++h;
-        } else {
-            const InjectedTouch& touch = recording.touches[t++];
-            out << "touch " << touch.frame << ' ' << phaseName(touch.phase) << ' ' << point(touch.point) << '\n';
-        }
-    }
-    out << "end " << recording.endFrame << ' ' << resultName(recording.result) << '\n';
+    std::vector<Entry> entries;
+    for (const MoveHash& hash : recording.hashes)
+        entries.push_back({hash.frame, 0, "hash " + std::to_string(hash.frame) + " " + hashText(hash.hash)});
+    for (const AttemptEnd& end : recording.attempts)
+        entries.push_back({end.frame, 1,
+                           "result " + std::to_string(end.frame) + " " + std::to_string(end.level) + " " +
+                               resultName(end.result)});
+    for (const InjectedTouch& touch : recording.touches)
+        entries.push_back({touch.frame, 2,
+                           "touch " + std::to_string(touch.frame) + " " + phaseName(touch.phase) + " " + point(touch.point)});
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.frame != b.frame ? a.frame < b.frame : a.rank < b.rank;
+    });
+    for (const Entry& entry : entries) out << entry.text << '\n';
+    out << "end " << recording.endFrame << ' ' << screenName(recording.endScreen) << '\n';
 }
 
 bool readRecording(std::istream& in, Recording& recording, std::string& error) {
@@ -123,7 +133,7 @@ bool readRecording(std::istream& in, Recording& recording, std::string& error) {
         if (number == 1) {
             int version = 0;
             if (kind != kMagic || !line.read(version) || version != kVersion || !line.done())
-                return fail("not a replay file (wants \"kpx-replay 1\")");
+                return fail("not a replay file of this version (wants \"kpx-replay 2\")");
             continue;
         }
         if (ended) return fail("nothing may follow the end line");
@@ -148,11 +158,19 @@ bool readRecording(std::istream& in, Recording& recording, std::string& error) {
                 return fail("bad hash (wants: hash FRAME 16-hex-digits)");
             if (!inOrder(hash.frame, last)) return fail("frame goes back");
             recording.hashes.push_back(hash);
-        } else if (kind == "end") {
+        } else if (kind == "result") {
+            AttemptEnd end;
             std::string result;
-            if (!line.read(recording.endFrame) || !line.read(result) || !parseResult(result, recording.result) ||
+            if (!line.read(end.frame) || !line.read(end.level) || end.level < 1 || !line.read(result) ||
+                !parseResult(result, end.result) || !line.done())
+                return fail("bad result (wants: result FRAME LEVEL win|lose|stuck)");
+            if (!inOrder(end.frame, last)) return fail("frame goes back");
+            recording.attempts.push_back(end);
+        } else if (kind == "end") {
+            std::string screen;
+            if (!line.read(recording.endFrame) || !line.read(screen) || !screenNamed(screen, recording.endScreen) ||
                 !line.done())
-                return fail("bad end (wants: end FRAME win|lose|stuck)");
+                return fail("bad end (wants: end FRAME SCREEN)");
             if (!inOrder(recording.endFrame, last)) return fail("frame goes back");
             ended = true;
         } else {
@@ -170,50 +188,97 @@ bool readRecording(std::istream& in, Recording& recording, std::string& error) {
     return true;
 }
 
-ReplayCheck replay(const Recording& recording, const std::string& dataDir) {
-    SessionOptions options;
-    options.level = recording.level;
-    options.seed = recording.seed;
-    options.dataDir = dataDir;
-    LevelSession session(options);
-    engine::HeadlessHost& host = session.host();
-    Finger finger(host);
-    ReplayCheck check;
-    size_t nextTouch = 0;
-    size_t nextHash = 0;
-    auto differ = [&](const std::string& why) {
-        check.mismatch = "frame " + std::to_string(host.frames()) + ": " + why;
-        return check;
-    };
-    while (true) {
-        const uint64_t frame = host.frames();
-        for (; nextHash < recording.hashes.size() && recording.hashes[nextHash].frame == frame; ++nextHash) {
-            const kpx_Atlas* board = session.board();
-            const uint64_t hash = board ? boardHash(*board) : 0;
-            if (hash != recording.hashes[nextHash].hash)
-                return differ("after move " + std::to_string(nextHash + 1) + " the board hash is " + hashText(hash) +
-                              ", recorded " + hashText(recording.hashes[nextHash].hash));
-            ++check.movesChecked;
+namespace {
+
+// Replays one recording, frame by frame.
+class Replayer {
+public:
+    Replayer(const Recording& recording, const std::string& dataDir)
+        : m_recording(recording), m_session(sessionOptions(recording, dataDir)), m_finger(m_session.host()) {}
+
+    ReplayCheck run() {
+        engine::HeadlessHost& host = m_session.host();
+        while (true) {
+            if (!checkHashes() || !checkAttempts()) return m_check;
+            if (host.frames() >= m_recording.endFrame) break;
+            for (; m_nextTouch < m_recording.touches.size() && m_recording.touches[m_nextTouch].frame == host.frames();
+                 ++m_nextTouch)
+                m_finger.inject(m_recording.touches[m_nextTouch].phase, m_recording.touches[m_nextTouch].point);
+            host.step();
         }
-        const EndScreen end = session.endScreen();
-        if (frame >= recording.endFrame) {
-            if (resultOf(end) != recording.result)
-                return differ(std::string("the run ends as ") + resultName(resultOf(end)) + ", recorded " +
-                              resultName(recording.result));
-            if (nextHash < recording.hashes.size())
-                return differ("the hash of move " + std::to_string(nextHash + 1) + " (frame " +
-                              std::to_string(recording.hashes[nextHash].frame) + ") was never reached");
-            break;
-        }
-        if (end.end != LevelEnd::None)
-            return differ(std::string("the level ended (") + end.name + "), recorded at frame " +
-                          std::to_string(recording.endFrame));
-        for (; nextTouch < recording.touches.size() && recording.touches[nextTouch].frame == frame; ++nextTouch)
-            finger.inject(recording.touches[nextTouch].phase, recording.touches[nextTouch].point);
-        host.step();
+        const Screen screen = currentScreen().screen;
+        if (screen != m_recording.endScreen)
+            return differ(std::string("the run ends on the ") + screenName(screen) + " screen, recorded " +
+                          screenName(m_recording.endScreen));
+        if (m_nextHash < m_recording.hashes.size())
+            return differ("the hash of move " + std::to_string(m_nextHash + 1) + " (frame " +
+                          std::to_string(m_recording.hashes[m_nextHash].frame) + ") was never reached");
+        if (m_nextAttempt < m_recording.attempts.size())
+            return differ("the end of attempt " + std::to_string(m_nextAttempt + 1) + " (frame " +
+                          std::to_string(m_recording.attempts[m_nextAttempt].frame) + ") was never reached");
+        m_check.matches = true;
+        return m_check;
     }
-    check.matches = true;
-    return check;
-}
+
+private:
+    static SessionOptions sessionOptions(const Recording& recording, const std::string& dataDir) {
+        SessionOptions options;
+        options.level = recording.level;
+        options.seed = recording.seed;
+        options.dataDir = dataDir;
+        return options;
+    }
+
+    bool checkHashes() {
+        for (; m_nextHash < m_recording.hashes.size() && m_recording.hashes[m_nextHash].frame == m_session.host().frames();
+             ++m_nextHash) {
+            const kpx_Atlas* board = m_session.board();
+            const uint64_t hash = board ? boardHash(*board) : 0;
+            if (hash != m_recording.hashes[m_nextHash].hash) {
+                differ("after move " + std::to_string(m_nextHash + 1) + " the board hash is " + hashText(hash) +
+                       ", recorded " + hashText(m_recording.hashes[m_nextHash].hash));
+                return false;
+            }
+            ++m_check.movesChecked;
+        }
+        return true;
+    }
+
+    bool checkAttempts() {
+        for (; m_nextAttempt < m_recording.attempts.size() &&
+               m_recording.attempts[m_nextAttempt].frame == m_session.host().frames();
+             ++m_nextAttempt) {
+            const AttemptEnd& recorded = m_recording.attempts[m_nextAttempt];
+            const RunResult result = resultOf(currentScreen().screen);
+            const kpx_Scene* scene = m_session.gameScene();
+            const int level = scene ? scene->getLevel() : recorded.level;
+            if (result != recorded.result || level != recorded.level) {
+                differ("attempt " + std::to_string(m_nextAttempt + 1) + " ends as " + resultName(result) + " at level " +
+                       std::to_string(level) + ", recorded " + resultName(recorded.result) + " at level " +
+                       std::to_string(recorded.level));
+                return false;
+            }
+            ++m_check.attemptsChecked;
+        }
+        return true;
+    }
+
+    ReplayCheck differ(const std::string& why) {
+        m_check.mismatch = "frame " + std::to_string(m_session.host().frames()) + ": " + why;
+        return m_check;
+    }
+
+    const Recording& m_recording;
+    GameSession m_session;
+    Finger m_finger;
+    ReplayCheck m_check;
+    size_t m_nextTouch = 0;
+    size_t m_nextHash = 0;
+    size_t m_nextAttempt = 0;
+};
+
+}  // namespace
+
+ReplayCheck replay(const Recording& recording, const std::string& dataDir) { return Replayer(recording, dataDir).run(); }
 
 }  // namespace kpxbot

@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/services/SettingsStore.h"
+#include "kpx_ConfigData.h"
 #include "kpx_GameLayer.h"
 #include "kpx_Scene.h"
 #include "kpx_UserData.h"
@@ -19,35 +20,55 @@ engine::HeadlessOptions hostOptions(const SessionOptions& options) {
     return host;
 }
 
+// The class-wide state of the game as a new process finds it: the loading layer's routing and
+// the gift box's pending gift.
+void startAsANewProcess() {
+    kpx_ConfigData::isShowGameOrLevel = true;
+    kpx_ConfigData::isShowGiftLayer = false;
+    kpx_ConfigData::GameCanGift = false;
+    kpx_ConfigData::GameGiftCondType = 0;
+    kpx_ConfigData::GameGiftSkillType = 0;
+    kpx_ConfigData::GameGiftCount = 0;
+    kpx_ConfigData::GameInitGiftFinish = false;
+}
+
 }  // namespace
 
-LevelSession::LevelSession(const SessionOptions& options) : m_options(options), m_host(hostOptions(options)) {
-    if (options.dataDir.empty()) engine::SettingsStore::instance().close();  // forget an earlier run's values
-    m_app = launchIntoLevel(options.level);
+GameSession::GameSession(const SessionOptions& options, Start start)
+    : m_options(options), m_host(hostOptions(options)) {
+    const bool freshStore = options.dataDir.empty();
+    if (freshStore) engine::SettingsStore::instance().close();  // forget an earlier run's values
+    startAsANewProcess();
+    if (start == Start::Level) {
+        m_app = launchIntoLevel(options.level);
+    } else {
+        m_app = launch();
+        if (freshStore && options.level > 1) kpx_UserData::sharedUserData()->SetUnlockLevel(options.level - 1);
+    }
     m_host.step();
 }
 
-LevelSession::~LevelSession() {
+GameSession::~GameSession() {
     engine::Director::instance().reset();
     m_app.reset();
 }
 
-kpx_Scene* LevelSession::gameScene() const {
+kpx_Scene* GameSession::gameScene() const {
     engine::Scene* running = engine::Director::instance().getRunningScene();
     return running ? dynamic_cast<kpx_Scene*>(running->getChildByTag(kpx_Scene::kSceneTag)) : nullptr;
 }
 
-kpx_Atlas* LevelSession::board() const {
+kpx_Atlas* GameSession::board() const {
     kpx_Scene* scene = gameScene();
     return scene ? scene->getBoard() : nullptr;
 }
 
-kpx_GameLayer* LevelSession::hud() const {
+kpx_GameLayer* GameSession::hud() const {
     kpx_Scene* scene = gameScene();
     return scene ? scene->getHUD() : nullptr;
 }
 
-bool LevelSession::takesSwap() const {
+bool GameSession::takesSwap() const {
     const kpx_Scene* scene = gameScene();
     if (!scene || !scene->isTouchEnabled() || !scene->getBoard()) return false;
     for (int tag : {kpx_Scene::kItemDialogTag, kpx_Scene::kPauseTag, kpx_Scene::kWinTag, kpx_Scene::kLoseTag,
@@ -57,19 +78,6 @@ bool LevelSession::takesSwap() const {
     const kpx_GameLayer* hud = scene->getHUD();
     if (hud && hud->getMovesLeft() < 1 && hud->getTimeLeft() < 1) return false;
     return Bot::boardAtRest(*scene->getBoard());
-}
-
-EndScreen LevelSession::endScreen() const {
-    const kpx_Scene* scene = gameScene();
-    if (!scene) return {};
-    if (scene->getChildByTag(kpx_Scene::kWinTag)) return {LevelEnd::Win, "win"};
-    if (scene->getChildByTag(kpx_Scene::kRateTag)) {
-        const bool continueFace = engine::SettingsStore::instance().getBoolForKey(kpx_keys::IS_FUHUO, false);
-        return continueFace ? EndScreen{LevelEnd::Lose, "rating-continue"} : EndScreen{LevelEnd::Win, "rating"};
-    }
-    if (scene->getChildByTag(kpx_Scene::kLoseTag)) return {LevelEnd::Lose, "lose"};
-    if (scene->getChildByTag(kpx_Scene::kRebornTag)) return {LevelEnd::Lose, "continue"};
-    return {};
 }
 
 }  // namespace kpxbot

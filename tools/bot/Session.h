@@ -1,14 +1,17 @@
 #pragma once
-// One attempt at one level, headless, from a fresh launch: a new host (fixed step, lrand48 and rand
-// seeded), the game started through its application delegate, the game scene of the level
-// running. What the bot and the replays read of the game: the scene, the board, the HUD, whether
-// a swap is taken now, and the level-end screen once one is open.
+// The game running headless from a fresh launch: a new host (fixed step, lrand48 and rand
+// seeded), the game started through its application delegate. GameSession starts at the welcome
+// screen; LevelSession puts the game scene of one level in its place, for runs of a single level
+// that skip the menus. What the bot and the replays read of the game through it: the game
+// scene, the board, the HUD, and whether a swap is taken now.
 //
-// Lifetime: one session at a time (the host and the delegate are one per process). The
-// constructor runs the first frame (the one that switches to the game scene); the destructor
+// Lifetime: one session at a time (the host and the delegate are one per process); each one
+// finds the game's class-wide state as a new process does. The
+// constructor runs the first frame (the one that switches to the first screen); the destructor
 // lets the scene go, then the game's singletons, then the host.
 // Progress store: the one in `dataDir`, as it is; without one, an empty store in memory, so
-// every run starts as a first launch does.
+// every run starts as a first launch does. A GameSession on such a store raises the unlock
+// level to the one before `level`, so that the level map opens `level` (level 1 is always open).
 
 #include <memory>
 #include <string>
@@ -23,26 +26,17 @@ class kpx_Scene;
 namespace kpxbot {
 
 struct SessionOptions {
-    int level = 1;
+    int level = 1;  // the level played (LevelSession), or the first one the run heads for
     long seed = 1;
     std::string dataDir;
 };
 
-enum class LevelEnd { None, Win, Lose };
-
-// The screen that ended the level: win screen, rating layer in its win or continue face, lose
-// screen or continue offer.
-struct EndScreen {
-    LevelEnd end = LevelEnd::None;
-    const char* name = "";  // "win", "rating", "rating-continue", "lose", "continue"
-};
-
-class LevelSession {
+class GameSession {
 public:
-    explicit LevelSession(const SessionOptions& options);
-    ~LevelSession();
-    LevelSession(const LevelSession&) = delete;
-    LevelSession& operator=(const LevelSession&) = delete;
+    explicit GameSession(const SessionOptions& options) : GameSession(options, Start::Welcome) {}
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
 
     engine::HeadlessHost& host() { return m_host; }
     const SessionOptions& options() const { return m_options; }
@@ -55,13 +49,20 @@ public:
     // A swap on the board would be taken now: the game scene takes touches (play has started, no
     // dialog or screen is open, moves or seconds are left) and the board is at rest.
     bool takesSwap() const;
-    // The first level-end screen open on the game scene; LevelEnd::None while there is none.
-    EndScreen endScreen() const;
+
+protected:
+    enum class Start { Welcome, Level };
+    GameSession(const SessionOptions& options, Start start);
 
 private:
     SessionOptions m_options;
     engine::HeadlessHost m_host;
     std::unique_ptr<AppDelegate> m_app;
+};
+
+class LevelSession : public GameSession {
+public:
+    explicit LevelSession(const SessionOptions& options) : GameSession(options, Start::Level) {}
 };
 
 }  // namespace kpxbot

@@ -1,4 +1,5 @@
-// kpx autoplay: the bot plays a level headless, one run per seed, and reports each run.
+// kpx autoplay: the bot plays a run of levels headless through the game's screens, one run per
+// seed, and reports every attempt.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,19 +13,24 @@
 namespace kpx {
 namespace {
 
-void printLine(const kpxbot::RunReport& run) {
-    std::printf("level=%d seed=%ld result=%s screen=%s score=%d stars=%d moves=%d game_seconds=%.2f frames=%llu "
-                "wall_ms=%.1f\n",
-                run.level, run.seed, kpxbot::resultName(run.result), run.screen.empty() ? "none" : run.screen.c_str(),
-                run.score, run.stars, run.moves, run.gameSeconds, static_cast<unsigned long long>(run.frames),
-                run.wallMilliseconds);
+void printLine(long seed, const kpxbot::LevelReport& level) {
+    std::printf("level=%d attempt=%d seed=%ld result=%s screen=%s score=%d stars=%d moves=%d continues=%d "
+                "game_seconds=%.2f frames=%llu wall_ms=%.1f\n",
+                level.level, level.attempt, seed, kpxbot::resultName(level.result),
+                level.screen.empty() ? "none" : level.screen.c_str(), level.score, level.stars, level.moves,
+                level.continues, level.gameSeconds, static_cast<unsigned long long>(level.frames),
+                level.wallMilliseconds);
 }
 
-void printJson(const kpxbot::RunReport& run) {
-    std::printf("{\"level\": %d, \"seed\": %ld, \"result\": \"%s\", \"screen\": \"%s\", \"score\": %d, \"stars\": %d, "
-                "\"moves\": %d, \"gameSeconds\": %.2f, \"frames\": %llu, \"wallMilliseconds\": %.1f}\n",
-                run.level, run.seed, kpxbot::resultName(run.result), run.screen.c_str(), run.score, run.stars,
-                run.moves, run.gameSeconds, static_cast<unsigned long long>(run.frames), run.wallMilliseconds);
+void printJson(long seed, const kpxbot::LevelReport& level) {
+    std::string path;
+    for (const std::string& screen : level.path) path += (path.empty() ? "\"" : ", \"") + screen + "\"";
+    std::printf("{\"level\": %d, \"attempt\": %d, \"seed\": %ld, \"result\": \"%s\", \"screen\": \"%s\", "
+                "\"score\": %d, \"stars\": %d, \"moves\": %d, \"continues\": %d, \"gameSeconds\": %.2f, "
+                "\"frames\": %llu, \"wallMilliseconds\": %.1f, \"path\": [%s]}\n",
+                level.level, level.attempt, seed, kpxbot::resultName(level.result), level.screen.c_str(), level.score,
+                level.stars, level.moves, level.continues, level.gameSeconds,
+                static_cast<unsigned long long>(level.frames), level.wallMilliseconds, path.c_str());
 }
 
 bool writeReplayFile(const std::string& path, const kpxbot::Recording& recording) {
@@ -36,47 +42,104 @@ bool writeReplayFile(const std::string& path, const kpxbot::Recording& recording
     return false;
 }
 
+bool refuse(const char* message, const std::string& given = "") {
+    std::fprintf(stderr, "kpx autoplay: %s%s%s%s\n", message, given.empty() ? "" : ", got '", given.c_str(),
+                 given.empty() ? "" : "'");
+    return false;
+}
+
+// --level N, or --levels A-B (or A): levels that all have a file, in increasing order.
+bool levelRange(const Options& options, int& first, int& last) {
+    if (options.has("level") && options.has("levels")) return refuse("--level and --levels exclude each other");
+    if (!options.has("levels")) {
+        if (!levelOption("autoplay", options, first)) return false;
+        last = first;
+        return true;
+    }
+    const std::string text = options.get("levels");
+    long from = 0, to = 0;
+    char dash = 0, rest = 0;
+    const int read = std::sscanf(text.c_str(), "%ld%c%ld%c", &from, &dash, &to, &rest);
+    if (read == 1) to = from;
+    if ((read != 1 && (read != 3 || dash != '-')) || from > to) return refuse("--levels wants A-B with A <= B", text);
+    for (long level = from; level <= to; ++level)
+        if (!levelExists("autoplay", level, std::to_string(level))) return false;
+    first = static_cast<int>(from);
+    last = static_cast<int>(to);
+    return true;
+}
+
+bool runOptions(const Options& options, kpxbot::AutoplayOptions& autoplay) {
+    if (!levelRange(options, autoplay.session.level, autoplay.lastLevel)) return false;
+    const std::string then = options.get("then", "next");
+    if (then == "next" || then == "retry") {
+        autoplay.then = kpxbot::Then::PlayOn;
+    } else if (then == "menu") {
+        autoplay.then = kpxbot::Then::Menu;
+    } else {
+        return refuse("--then wants next, retry or menu", then);
+    }
+    if (options.has("continue")) {
+        const std::string by = options.get("continue");
+        if (by == "coins") {
+            autoplay.continueBy = kpxbot::ContinueBy::Coins;
+        } else if (by == "video") {
+            autoplay.continueBy = kpxbot::ContinueBy::Video;
+        } else {
+            return refuse("--continue wants coins or video", by);
+        }
+    }
+    const long attempts = options.has("attempts") ? options.getLong("attempts", 0) : autoplay.attempts;
+    if (attempts < 1) return refuse("--attempts wants a count of 1 or more", options.get("attempts"));
+    autoplay.attempts = static_cast<int>(attempts);
+    autoplay.session.dataDir = options.get("data");
+    return true;
+}
+
 }  // namespace
 
 int runAutoplay(const Options& options) {
     useGameSearchPaths(options);
-    int level = 0;
-    if (!levelOption("autoplay", options, level)) return 2;
+    kpxbot::AutoplayOptions autoplay;
+    if (!runOptions(options, autoplay)) return 2;
     const long seed = options.getLong("seed", 1);
     const long runs = options.getLong("runs", 1);
     if (runs < 1) {
-        std::fprintf(stderr, "kpx autoplay: --runs wants a count of 1 or more, got '%s'\n", options.get("runs").c_str());
+        refuse("--runs wants a count of 1 or more", options.get("runs"));
         return 2;
     }
     const std::string record = options.get("record");
     if (options.has("record") && (record.empty() || runs != 1)) {
-        std::fprintf(stderr, "kpx autoplay: --record wants a file name, and a single run\n");
+        refuse("--record wants a file name, and a single run");
         return 2;
     }
     const std::string shots = options.get("shots");
-    if (options.has("shots") && shots.empty()) {
-        std::fprintf(stderr, "kpx autoplay: --shots wants a directory to write to\n");
+    if ((options.has("shots") && shots.empty()) || (options.has("move-shots") && !options.has("shots"))) {
+        refuse("--shots wants a directory to write to (--move-shots adds to it)");
         return 2;
     }
+    autoplay.shotAfterEachMove = options.has("move-shots");
 
     int exitCode = 0;
     kpxbot::Recording recording;
     for (long run = 0; run < runs; ++run) {
-        kpxbot::AutoplayOptions autoplay;
-        autoplay.session.level = level;
         autoplay.session.seed = seed + run;
-        autoplay.session.dataDir = options.get("data");
-        if (!shots.empty()) {
-            const std::string folder = "level-" + std::to_string(level) + "-seed-" + std::to_string(seed + run);
-            autoplay.shotsDir = (std::filesystem::path(shots) / folder).string();
-        }
+        if (!shots.empty())
+            autoplay.shotsDir = (std::filesystem::path(shots) / ("seed-" + std::to_string(seed + run))).string();
         const kpxbot::RunReport report = kpxbot::autoplay(autoplay, record.empty() ? nullptr : &recording);
-        if (options.has("json")) {
-            printJson(report);
-        } else {
-            printLine(report);
+        for (const kpxbot::LevelReport& level : report.levels) {
+            if (options.has("json")) {
+                printJson(report.seed, level);
+            } else {
+                printLine(report.seed, level);
+            }
+            if (level.result == kpxbot::RunResult::Stuck) exitCode = 1;
         }
-        if (report.result == kpxbot::RunResult::Stuck || report.shotFailures > 0) exitCode = 1;
+        if (!report.trouble.empty()) {
+            std::fprintf(stderr, "kpx autoplay: seed %ld: %s\n", report.seed, report.trouble.c_str());
+            exitCode = 1;
+        }
+        if (report.shotFailures > 0) exitCode = 1;
     }
     if (!record.empty() && !writeReplayFile(record, recording)) exitCode = 1;
     return exitCode;

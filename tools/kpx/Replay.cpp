@@ -1,4 +1,5 @@
-// kpx replay: plays a replay file again and checks the board after every recorded move.
+// kpx replay: plays a replay file again and checks the board after every recorded move, the end
+// of every attempt and where the run ended.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -29,9 +30,9 @@ int runReplay(const Options& options) {
         std::printf("replay differs: level %d seed %ld, %s\n", recording.level, recording.seed, check.mismatch.c_str());
         return 1;
     }
-    std::printf("replay matches: level %d seed %ld, %d moves, %s at frame %llu\n", recording.level, recording.seed,
-                check.movesChecked, kpxbot::resultName(recording.result),
-                static_cast<unsigned long long>(recording.endFrame));
+    std::printf("replay matches: from level %d seed %ld, %d moves, %d attempts, ends on the %s screen at frame %llu\n",
+                recording.level, recording.seed, check.movesChecked, check.attemptsChecked,
+                kpxbot::screenName(recording.endScreen), static_cast<unsigned long long>(recording.endFrame));
     return 0;
 }
 

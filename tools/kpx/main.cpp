@@ -24,8 +24,10 @@ const std::vector<Verb>& verbs() {
          {"level", "frames", "seed", "data", "resources", "window", "shot"}, kpx::runPlay, ""},
         {"shot", "write pictures of chosen frames of a level, headless",
          {"level", "frames", "out", "seed", "data", "resources"}, kpx::runShot, ""},
-        {"autoplay", "let the bot play a level headless and report each run",
-         {"level", "seed", "runs", "data", "json", "shots", "record", "resources"}, kpx::runAutoplay, ""},
+        {"autoplay", "let the bot play levels headless through the game's screens and report each attempt",
+         {"level", "levels", "then", "continue", "attempts", "seed", "runs", "data", "json", "shots", "move-shots",
+          "record", "resources"},
+         kpx::runAutoplay, ""},
         {"replay", "play a replay file again and check the board after every move",
          {"data", "resources"}, kpx::runReplay, "file"},
     };

@@ -162,7 +162,7 @@ std::vector<Picture> build() {
 
         // ---- welcome screen and level map layouts: title, map caption ----
         {"UI/kpxmain/title.png", 640, 220,
-         words("Fruit Fiesta", digitStyle(rgb(0xfff36b), rgb(0xff8a1f), rgb(0x8a2a12)))},
+         words("Fruit Match", digitStyle(rgb(0xfff36b), rgb(0xff8a1f), rgb(0x8a2a12)))},
         {"UI/kpxmap/caption_levels.png", 260, 70, words("Levels")},
 
         // ---- coin reward banner ----

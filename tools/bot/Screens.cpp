@@ -1,0 +1,147 @@
+#include "Screens.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/nodes/MenuItem.h"
+#include "engine/services/SettingsStore.h"
+#include "engine/ui/Widget.h"
+#include "kpx_LevelScene.h"
+#include "kpx_Menu.h"
+#include "kpx_MenuEx.h"
+#include "kpx_ModalLayer.h"
+#include "kpx_Scene.h"
+#include "kpx_UserData.h"
+#include "kpx_Welcome.h"
+#include "kpx_loadingLayer.h"
+
+namespace kpxbot {
+namespace {
+
+struct Named {
+    Screen screen;
+    const char* name;
+};
+
+constexpr Named kNames[] = {
+    {Screen::None, "none"},     {Screen::Welcome, "welcome"},
+    {Screen::Map, "map"},       {Screen::GiftBox, "gift"},
+    {Screen::Loading, "loading"}, {Screen::Game, "game"},
+    {Screen::Pause, "pause"},   {Screen::Continue, "continue"},
+    {Screen::RatingContinue, "rating-continue"}, {Screen::Rating, "rating"},
+    {Screen::Lose, "lose"},     {Screen::Win, "win"},
+};
+
+// The screen over the game scene, topmost first as the level end opens them; Game when none is.
+ScreenView overGame(kpx_Scene& scene) {
+    const bool continueFace = engine::SettingsStore::instance().getBoolForKey(kpx_keys::IS_FUHUO, false);
+    const struct {
+        int tag;
+        Screen screen;
+    } screens[] = {
+        {kpx_Scene::kWinTag, Screen::Win},
+        {kpx_Scene::kRateTag, continueFace ? Screen::RatingContinue : Screen::Rating},
+        {kpx_Scene::kLoseTag, Screen::Lose},
+        {kpx_Scene::kRebornTag, Screen::Continue},
+        {kpx_Scene::kPauseTag, Screen::Pause},
+    };
+    for (const auto& over : screens)
+        if (engine::Node* layer = scene.getChildByTag(over.tag)) return {over.screen, layer};
+    return {Screen::Game, &scene};
+}
+
+engine::Node* loadingLayer(const engine::Scene& scene) {
+    for (engine::Node* child : scene.getChildren())
+        if (dynamic_cast<kpx_loadingLayer*>(child)) return child;
+    return nullptr;
+}
+
+}  // namespace
+
+const char* screenName(Screen screen) {
+    for (const Named& named : kNames)
+        if (named.screen == screen) return named.name;
+    return "none";
+}
+
+bool screenNamed(const std::string& name, Screen& screen) {
+    const auto found = std::find_if(std::begin(kNames), std::end(kNames), [&](const Named& n) { return name == n.name; });
+    if (found == std::end(kNames)) return false;
+    screen = found->screen;
+    return true;
+}
+
+Outcome outcomeOf(Screen screen) {
+    switch (screen) {
+        case Screen::Win:
+        case Screen::Rating: return Outcome::Win;
+        case Screen::Lose:
+        case Screen::Continue:
+        case Screen::RatingContinue: return Outcome::Lose;
+        default: break;
+    }
+    return Outcome::None;
+}
+
+ScreenView currentScreen() {
+    engine::Scene* running = engine::Director::instance().getRunningScene();
+    if (!running) return {};
+    if (auto* game = dynamic_cast<kpx_Scene*>(running->getChildByTag(kpx_Scene::kSceneTag))) return overGame(*game);
+    if (engine::Node* gift = running->getChildByTag(kpx_LevelScene::kGiftTag)) return {Screen::GiftBox, gift};
+    if (engine::Node* map = running->getChildByTag(kpx_LevelScene::kMapTag)) return {Screen::Map, map};
+    if (engine::Node* welcome = running->getChildByTag(kpx_Welcome::kWelcomeTag)) return {Screen::Welcome, welcome};
+    if (engine::Node* loading = loadingLayer(*running)) return {Screen::Loading, loading};
+    return {};
+}
+
+engine::ui::Widget* layoutButton(const ScreenView& view, const char* name) {
+    const engine::Node* root = nullptr;
+    if (const auto* welcome = dynamic_cast<const kpx_Welcome*>(view.layer)) {
+        root = welcome->getUILayer();
+    } else if (const auto* modal = dynamic_cast<const kpx_ModalLayer*>(view.layer)) {
+        root = modal->getLayout();
+    }
+    engine::ui::Widget* button = root ? engine::ui::findWidgetByName(root, name) : nullptr;
+    return button && button->acceptsTouches() ? button : nullptr;
+}
+
+bool isBusy(const ScreenView& view) {
+    if (const auto* welcome = dynamic_cast<const kpx_Welcome*>(view.layer)) return welcome->isBusy();
+    if (const auto* map = dynamic_cast<const kpx_LevelScene*>(view.layer)) return map->isBusy();
+    if (const auto* modal = dynamic_cast<const kpx_ModalLayer*>(view.layer)) return modal->isBusy();
+    return false;
+}
+
+const engine::ScrollView* levelScroll(const ScreenView& map) {
+    const auto* layer = dynamic_cast<const kpx_LevelScene*>(map.layer);
+    return layer ? layer->getScrollView() : nullptr;
+}
+
+const engine::Node* levelFace(const ScreenView& map, int level) {
+    const auto* layer = dynamic_cast<const kpx_LevelScene*>(map.layer);
+    const kpx_Menu* button = layer ? layer->getLevelButton(level) : nullptr;
+    const kpx_MenuEx* menu = button ? button->getMenu() : nullptr;
+    if (!menu) return nullptr;
+    for (const engine::Node* child : menu->getChildren())
+        if (dynamic_cast<const engine::MenuItem*>(child)) return child;
+    return nullptr;
+}
+
+engine::Rect screenRect(const engine::Node& node) {
+    const engine::Size size = node.getContentSize();
+    const engine::AffineTransform toWorld = node.nodeToWorldTransform();
+    const engine::Vec2 corners[] = {toWorld.apply({0, 0}), toWorld.apply({size.width, 0}),
+                                    toWorld.apply({0, size.height}), toWorld.apply({size.width, size.height})};
+    const auto [minX, maxX] = std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+    const auto [minY, maxY] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+bool liesWithin(const engine::Rect& inner, const engine::Rect& outer) {
+    return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY() &&
+           inner.maxY() <= outer.maxY();
+}
+
+}  // namespace kpxbot
