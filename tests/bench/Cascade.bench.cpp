@@ -1,5 +1,5 @@
-// Game logic per frame on a 9 x 9 board in a cascade: the shipped tables, animations and HUD
-// layout, the game scene's update (the board: gravity, the match engine, the animation pool; the
+// Game logic per frame on a 9 x 9 board in a cascade: the shipped tables, animations, HUD layout
+// and generated pictures, the game scene's update (the board: gravity, the match engine, the animation pool; the
 // HUD: score labels, stars and counters of every removal), actions and armatures, with drawing
 // off. Whenever the board comes to rest a row blast goes off, so every frame belongs to a
 // cascade: removals, falls and refills, scans. Measuring starts once the opening panel has gone;
@@ -78,7 +78,7 @@ void BM_CascadeFrameOnANineByNineBoard(benchmark::State& state) {
         std::filesystem::temp_directory_path() / ("kpx-cascade-bench-" + std::to_string(::getpid()));
     writeLevel(scratch);
     const std::vector<std::string> previous = engine::FileUtils::instance().searchPaths();
-    engine::FileUtils::instance().setSearchPaths({scratch.string(), shippedResources().string()});
+    engine::FileUtils::instance().setSearchPaths({scratch.string(), shippedResources().string(), KPX_GENERATED_RESOURCES});
     kpx_GridData::SharedGridData()->initData();
     kpx_ObjData::SharedGameObjData()->initData();
     kpx_SubjoinData::SharedGameSubjoinData()->initData();
