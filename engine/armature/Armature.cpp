@@ -107,7 +107,7 @@ void ArmatureAnimation::start(const MovementDef& movement, int durationTween, in
     m_framesPerSecond = m_armature.getArmatureData()->frameRate * stretch;
     m_playing = true;
     m_startPending = true;
-    m_armature.showPose(m_movement, 0);
+    m_armature.showPoseLater(m_movement, 0);
 }
 
 void ArmatureAnimation::refuse(const std::string& what) {
@@ -176,7 +176,7 @@ void ArmatureAnimation::advance(float dt) {
         m_frame = std::max(0.0, m_frame - duration);
         m_nextEvent = 0;
     }
-    m_armature.showPose(m_movement, m_frame);
+    m_armature.showPoseLater(m_movement, m_frame);
 }
 
 void ArmatureAnimation::queueFrameEventsUpTo(double frame) {
@@ -250,6 +250,7 @@ bool Armature::init(const std::string& name) {
 }
 
 ArmatureBone* Armature::getBone(const std::string& name) const {
+    poseBones();
     for (const auto& bone : m_bones)
         if (bone->getName() == name) return bone.get();
     return nullptr;
@@ -273,7 +274,18 @@ void Armature::advanceRunning(float dt) {
     });
 }
 
-void Armature::showPose(const MovementDef* movement, double frame) {
+const std::vector<RefPtr<ArmatureBone>>& Armature::getBones() const {
+    poseBones();
+    return m_bones;
+}
+
+void Armature::poseBones() const {
+    if (!m_pose.due) return;
+    m_pose.due = false;
+    showPose(m_pose.movement, m_pose.frame);
+}
+
+void Armature::showPose(const MovementDef* movement, double frame) const {
     if (!m_data) return;
     const Vec2 centre(getContentSize().width / 2, getContentSize().height / 2);
     for (size_t i = 0; i < m_bones.size(); ++i) {

@@ -17,6 +17,9 @@
 // where it is; so does ArmatureAnimation::pause(). A movement started before a frame's animation
 // phase already advances in that phase: with a 1/60 s step and 60 frames per second, the n-th
 // frame after play() moves the playhead from n - 1 to n.
+// Pose: the bones take the pose of the playhead's frame when they are looked at — when the tree
+// is drawn (willBeDrawn), or through getBone / getBones — not at every step, so a run that draws
+// nothing samples no pose.
 //
 // Events, per step and in this order: START of a movement begun since the last step; the frame
 // events whose frame the playhead reached, each once per pass, in frame order (an event on frame
@@ -155,22 +158,34 @@ public:
     ArmatureAnimation* getAnimation() { return &m_animation; }
     // Null for an empty armature.
     const ArmatureDef* getArmatureData() const { return m_data.get(); }
+    // Bones in the pose of the playhead's frame.
     ArmatureBone* getBone(const std::string& name) const;
-    // In definition order.
-    const std::vector<RefPtr<ArmatureBone>>& getBones() const { return m_bones; }
+    // In definition order, posed as getBone's.
+    const std::vector<RefPtr<ArmatureBone>>& getBones() const;
 
     void onEnter() override;
     void onExit() override;
+    void willBeDrawn() override { poseBones(); }
 
 private:
     friend class ArmatureAnimation;
+    // A pose the bones have yet to take.
+    struct DuePose {
+        const MovementDef* movement = nullptr;
+        double frame = 0;
+        bool due = false;
+    };
+
     static void advanceRunning(float dt);
-    void showPose(const MovementDef* movement, double frame);
+    void showPoseLater(const MovementDef* movement, double frame) { m_pose = {movement, frame, true}; }
+    void poseBones() const;
+    void showPose(const MovementDef* movement, double frame) const;
     ArmatureBone* boneFor(const FrameEventDef& event) const;
 
     std::shared_ptr<const ArmatureDef> m_data;
     std::vector<RefPtr<ArmatureBone>> m_bones;  // also children; kept so a removed bone is never dangling
     ArmatureAnimation m_animation{*this};
+    mutable DuePose m_pose;
     bool m_registered = false;
 };
 

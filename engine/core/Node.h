@@ -121,6 +121,9 @@ public:
     virtual void onExit();
     // Stops this node's and its children's actions and schedules.
     virtual void cleanup();
+    // Called by whatever draws the tree just before it reads this node and its children: a node
+    // whose children's state is worked out late (an armature's bone pose) brings it up to date.
+    virtual void willBeDrawn() {}
     bool isRunning() const { return m_running; }
 
     // ---- actions ----

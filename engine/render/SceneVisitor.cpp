@@ -45,6 +45,7 @@ void SceneVisitor::visit(Node& node, const DrawState& parent) {
 }
 
 void SceneVisitor::visitWithState(Node& node, const DrawState& state) {
+    node.willBeDrawn();
     const NodeKind& kind = kindOf(node);
     bool opened = false;
     if (!openClip(node, kind, state, opened)) return;

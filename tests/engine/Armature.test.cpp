@@ -263,18 +263,32 @@ TEST_F(ArmatureTest, KeyFramesTweenTheBonePoseLinearly) {
     EXPECT_EQ(shine->getOpacity(), 200);
 
     frames(15);
+    body = armature->getBone("body");  // bones take the pose when they are looked at
     expectNear(body->getPosition(), {60, 30});
     EXPECT_FLOAT_EQ(body->getScaleX(), 1);
     EXPECT_EQ(body->getOpacity(), 0);
     EXPECT_EQ(body->getPicture(), "armature/sample_body_broken.png");
 
     armature->getAnimation()->play("sample_Static");  // a new movement shows its first frame at once
+    body = armature->getBone("body");
+    shine = armature->getBone("shine");
     expectNear(body->getPosition(), {40, 40});
     EXPECT_EQ(body->getOpacity(), 255);
     EXPECT_EQ(body->getPicture(), "armature/sample_body.png");
     EXPECT_EQ(shine->getOpacity(), 200) << "a key opacity of 255 keeps the base opacity";
     frames(15);
-    EXPECT_EQ(shine->getOpacity(), 0);
+    EXPECT_EQ(armature->getBone("shine")->getOpacity(), 0);
+}
+
+// A run that draws nothing samples no pose; drawing, or looking a bone up, brings it up to date.
+TEST_F(ArmatureTest, BonesTakeTheirPoseWhenTheyAreLookedAt) {
+    Armature* armature = onStage();
+    ArmatureBone* body = armature->getBone("body");
+    armature->getAnimation()->play("sample_Remove");
+    frames(5);
+    expectNear(body->getPosition(), {40, 40});  // the pose shown when it was last looked at
+    armature->willBeDrawn();
+    expectNear(body->getPosition(), {50, 35});
 }
 
 // ---- stage, pause, stop ----
