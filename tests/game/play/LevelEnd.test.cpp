@@ -5,8 +5,8 @@
 
 #include "PlayFixture.h"
 #include "engine/ui/LabelAtlas.h"
-#include "kpx_Reborn.h"
 #include "kpx_Random.h"
+#include "kpx_Reborn.h"
 
 namespace {
 
