@@ -12,19 +12,19 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <tuple>
-#include <utility>
 #include <vector>
 
 #include "AppDelegate.h"
+#include "bot/BoardKeys.h"
+#include "bot/Bot.h"
+#include "bot/Finger.h"
+#include "bot/Swaps.h"
 #include "engine/core/Director.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/render/software/FrameCapture.h"
 #include "engine/services/FileUtils.h"
 #include "kpx_Atlas.h"
 #include "kpx_GameLayer.h"
-#include "kpx_Obj.h"
-#include "kpx_RemoveLogic.h"
 #include "kpx_Scene.h"
 #include "kpx_UserData.h"
 #include "support/GoldenImage.h"
@@ -42,7 +42,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_dataDir = pattern;
         m_searchPaths = engine::FileUtils::instance().searchPaths();
-        engine::FileUtils::instance().setSearchPaths({std::getenv("KPX_RESOURCES"), KPX_PICTURES_DIR});
+        engine::FileUtils::instance().setSearchPaths({std::getenv("KPX_RESOURCES"), KPX_GENERATED_RESOURCES});
     }
     void TearDown() override {
         m_capture.reset();
@@ -77,45 +77,17 @@ protected:
     }
     const engine::CairoRenderer& frame() { return m_capture->frame(); }
 
-    // A swap of two neighbours that lines up three or more pieces with `key`, or none.
-    std::optional<std::pair<kpx_Obj*, kpx_Obj*>> swapLiningUp(const std::string& key) const {
-        kpx_Atlas* board = m_game->getBoard();
-        auto keyAt = [board](int row, int col, std::pair<int, int> a, std::pair<int, int> b) -> std::string {
-            // The key that stands at (row, col) once the pieces at a and b have changed places.
-            if (std::make_pair(row, col) == a) std::tie(row, col) = b;
-            else if (std::make_pair(row, col) == b) std::tie(row, col) = a;
-            kpx_Obj* obj = board->getObj(row, col);
-            return obj ? obj->getRecord().Key : "";
-        };
-        auto linesUp = [&](std::pair<int, int> cell, std::pair<int, int> a, std::pair<int, int> b) {
-            if (keyAt(cell.first, cell.second, a, b) != key) return false;
-            for (auto [dr, dc] : {std::make_pair(0, 1), std::make_pair(1, 0)}) {
-                int run = 1;
-                for (int s = 1; keyAt(cell.first + dr * s, cell.second + dc * s, a, b) == key; ++s) ++run;
-                for (int s = 1; keyAt(cell.first - dr * s, cell.second - dc * s, a, b) == key; ++s) ++run;
-                if (run >= 3) return true;
-            }
-            return false;
-        };
-        for (int row = 0; row < board->getRows(); ++row) {
-            for (int col = 0; col < board->getCols(); ++col) {
-                for (auto [dr, dc] : {std::make_pair(0, 1), std::make_pair(1, 0)}) {
-                    const std::pair<int, int> a{row, col}, b{row + dr, col + dc};
-                    kpx_Obj* first = board->getObj(a.first, a.second);
-                    kpx_Obj* second = board->getObj(b.first, b.second);
-                    if (!first || !second || !board->getLogic()->isCanMove(first) ||
-                        !board->getLogic()->isCanMove(second))
-                        continue;
-                    if (linesUp(a, a, b) || linesUp(b, a, b)) return std::make_pair(first, second);
-                }
-            }
+    // The first legal swap (in the bot's cell order) that lines up three or more pieces with `key`.
+    std::optional<kpxbot::SwapOutcome> swapLiningUp(const std::string& key) const {
+        const kpxbot::BoardKeys keys = kpxbot::BoardKeys::read(*m_game->getBoard());
+        for (const kpxbot::SwapOutcome& swap : kpxbot::legalSwaps(keys)) {
+            // Runs 0 and 1 go through the dragged piece, now at `to`; 2 and 3 through the other.
+            const std::string dragged = keys.piece(swap.from)->key;
+            const std::string other = keys.piece(swap.to)->key;
+            for (size_t i = 0; i < swap.runs.size(); ++i)
+                if (swap.runs[i].size() >= 3 && (i < 2 ? dragged : other) == key) return swap;
         }
         return std::nullopt;
-    }
-    // Drags a finger from one piece's centre to the other's.
-    void drag(kpx_Obj* from, kpx_Obj* to) {
-        kpx_Atlas* board = m_game->getBoard();
-        m_host->drag(board->convertToWorldSpace(from->getPosition()), board->convertToWorldSpace(to->getPosition()));
     }
 
     std::unique_ptr<engine::HeadlessHost> m_host;
@@ -149,7 +121,8 @@ TEST_F(GameGoldens, ACascadeShowsRemovalsAndGoalFlights) {
     startPlay();
     const auto swap = swapLiningUp("C");
     ASSERT_TRUE(swap.has_value());
-    drag(swap->first, swap->second);
+    kpxbot::Finger finger(*m_host);
+    kpxbot::Bot::perform(*m_game->getBoard(), *swap, finger);
     m_host->runFrames(24);
     EXPECT_TRUE(kpxtest::matchesGolden(frame(), "game/cascade-with-flights", kScreenTolerance));
 }
