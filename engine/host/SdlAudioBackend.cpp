@@ -56,6 +56,15 @@ bool SdlAudioBackend::open(const SdlAudioOptions& options) {
         log("SdlAudioBackend: no audio (%s)", SDL_GetError());
         return false;
     }
+    // A driver that lists no output device has none to open: opening its default then only fails,
+    // and the sound library beneath may print its own lines about it (ALSA on a machine without a
+    // sound card). A driver that cannot list its devices says -1 and is tried.
+    if (SDL_GetNumAudioDevices(0) == 0) {
+        log("SdlAudioBackend: no sound device (the %s driver lists none); playing without sound",
+            SDL_GetCurrentAudioDriver());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
     SDL_AudioSpec wanted;
     SDL_zero(wanted);
     wanted.freq = options.frequency;

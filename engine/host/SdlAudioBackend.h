@@ -13,7 +13,8 @@
 // Threads: requests, state reads and mix() come from the render thread; the device callback runs
 // on SDL's audio thread; both sides meet under the device lock. With startDevice false the device
 // stays paused and playback advances only through mix(), which makes the mixer testable.
-// Works with any SDL audio driver, "dummy" included (SDL_AUDIODRIVER=dummy).
+// Works with any SDL audio driver, "dummy" included (SDL_AUDIODRIVER=dummy). Without a sound device
+// (the driver SDL chose lists none) open() fails quietly, with one line of the log.
 
 #include <cstddef>
 #include <cstdint>

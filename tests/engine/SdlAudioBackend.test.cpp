@@ -1,9 +1,11 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/host/SdlAudioBackend.h"
 #include "engine/services/Audio.h"
 #include "engine/services/FileUtils.h"
+#include "support/ScopedEnvironment.h"
 
 #include <chrono>
 #include <cstdint>
@@ -286,6 +288,24 @@ TEST_F(SdlAudioBackendTest, aRunningDeviceMixesOnItsOwn) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(backend.effects().empty());
     EXPECT_EQ(backend.music().path, "music.wav");  // looping, so still there
+}
+
+// A machine without a sound card, as ALSA sees one: a configuration that names no card. Opening
+// ALSA's default device there fails, and ALSA prints lines of its own about it on stderr.
+TEST(SdlAudioBackendWithoutASoundCard, opensNothingAndSaysSoInOneLine) {
+    bool haveAlsa = false;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) haveAlsa = haveAlsa || std::string(SDL_GetAudioDriver(i)) == "alsa";
+    if (!haveAlsa) GTEST_SKIP() << "this SDL has no ALSA driver";
+    const fs::path noCards = fs::path(testing::TempDir()) / "kpx-no-sound-card.conf";
+    std::ofstream(noCards).close();
+    kpxtest::ScopedEnvironment alsa({{"SDL_AUDIODRIVER", "alsa"}, {"ALSA_CONFIG_PATH", noCards.c_str()}});
+    engine::LogCapture log;
+    SdlAudioBackend backend;
+    EXPECT_FALSE(backend.open());
+    EXPECT_FALSE(backend.isOpen());
+    EXPECT_EQ(log.lines(), std::vector<std::string>{
+                               "SdlAudioBackend: no sound device (the alsa driver lists none); playing without sound"});
+    fs::remove(noCards);
 }
 
 }  // namespace
