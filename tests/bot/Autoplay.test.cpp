@@ -124,7 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
         FlowCase{"FromLevelSixTheGiftBoxComesFirstAndTheRatingPromptIsClosed", 0, levels(6, 7),
                  "6.1 win rating, 7.1 win win",
                  "welcome map gift loading game rating win | loading map gift loading game win loading map gift "
-                 "loading game"}),
+                 "loading game"},
+        // Level 15 is the last one shipped: next leads to the map, where the gift box leads on.
+        FlowCase{"AWinOfTheLastLevelGoesWhereItsNextButtonLeads", 0, levels(15, 15), "15.1 win rating",
+                 "welcome map gift loading game rating win loading map gift loading game"}),
     [](const ::testing::TestParamInfo<FlowCase>& param) { return std::string(param.param.name); });
 
 TEST_F(AutoplayTest, AnAttemptReportsItsFiguresAtItsLevelEnd) {
@@ -168,13 +171,14 @@ TEST_F(AutoplayTest, TheMapIsScrolledUntilTheLevelShowsAndOnlyThenTapped) {
     EXPECT_EQ(taps, 2);  // play, then level 1
 }
 
-TEST_F(AutoplayTest, ALockedLevelStopsTheRunOnTheMap) {
+TEST_F(AutoplayTest, ALevelLockedInTheStoreCannotStart) {
     AutoplayOptions options = levels(3, 3);
     options.session.dataDir = (m_scratch / "fresh-store").string();  // as stored: only level 1 open
     const kpxbot::RunReport run = kpxbot::autoplay(options);
-    EXPECT_EQ(attempts(run), "3.1 stuck");
+    EXPECT_TRUE(run.cannotStart);
     EXPECT_EQ(path(run), "welcome map");
-    EXPECT_EQ(run.trouble, "level 3 has no open button on the map");
+    EXPECT_EQ(run.trouble, "level 3 is locked in the progress store in " + options.session.dataDir +
+                               " (its highest open level is 1)");
 }
 
 // ---- determinism, the frame cap and pictures ------------------------------------------------
@@ -198,18 +202,41 @@ TEST_F(AutoplayTest, TheBotReadsTheOpenGoalsFromTheHud) {
     EXPECT_TRUE(goals.tiles.empty());
 }
 
-TEST_F(AutoplayTest, ARunThatHitsTheFrameCapIsStuckAndReplaysSo) {
+struct FrameCap {
+    const char* name;
+    uint64_t attemptFrames;  // AutoplayOptions::maxFrames
+    uint64_t runFrames;      // AutoplayOptions::maxRunFrames
+    const char* trouble;
+};
+
+void PrintTo(const FrameCap& cap, std::ostream* out) { *out << cap.name; }
+
+class RunAtAFrameCap : public AutoplayTest, public ::testing::WithParamInterface<FrameCap> {};
+
+// Both caps fall into level 1's game, far from its end.
+TEST_P(RunAtAFrameCap, IsStuckThereAndReplaysSo) {
     AutoplayOptions options = levels(1, 1);
-    options.maxFrames = 600;  // into the game, far from its end
+    options.maxFrames = GetParam().attemptFrames;
+    options.maxRunFrames = GetParam().runFrames;
     Recording recording;
     const kpxbot::RunReport run = kpxbot::autoplay(options, &recording);
     EXPECT_EQ(run.result, RunResult::Stuck);
+    EXPECT_FALSE(run.cannotStart);
     EXPECT_EQ(attempts(run), "1.1 stuck");
-    EXPECT_EQ(run.trouble, "gave up on the game screen after 600 frames without getting on");
+    EXPECT_EQ(run.trouble, GetParam().trouble);
     EXPECT_EQ(recording.endScreen, kpxbot::Screen::Game);
     const kpxbot::ReplayCheck check = kpxbot::replay(recording);
     EXPECT_TRUE(check.matches) << check.mismatch;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Caps, RunAtAFrameCap,
+    ::testing::Values(
+        FrameCap{"OfAnAttempt", 600, kpxbot::kLongestRunFrames,
+                 "gave up on the game screen after 600 frames without getting on"},
+        FrameCap{"OfTheWholeRun", AutoplayOptions::kTwentyGameMinutes, 700,
+                 "gave up on the game screen: the run reached 700 frames, the longest a run may last"}),
+    [](const ::testing::TestParamInfo<FrameCap>& param) { return std::string(param.param.name); });
 
 std::vector<std::string> filesUnder(const fs::path& dir) {
     std::vector<std::string> files;
@@ -355,7 +382,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "incomplete: a replay needs a level, a seed and an end line"},
         BadFile{"AfterTheEnd", "kpx-replay 2\nlevel 1\nseed 1\nend 10 game\ntouch 11 down 1 2\n",
                 "line 5: nothing may follow the end line"},
-        BadFile{"UnknownRecord", "kpx-replay 2\nlevel 1\nseed 1\nkey 10 back\n", "line 4: unknown record 'key'"}),
+        BadFile{"UnknownRecord", "kpx-replay 2\nlevel 1\nseed 1\nkey 10 back\n", "line 4: unknown record 'key'"},
+        BadFile{"EndBeyondTheLongestRun", "kpx-replay 2\nlevel 1\nseed 1\nend 2160001 game\n",
+                "line 4: frame beyond the longest run, 2160000 frames (ten game hours)"},
+        BadFile{"NegativeFrame", "kpx-replay 2\nlevel 1\nseed 1\ntouch -1 down 1 2\n",
+                "line 4: frame beyond the longest run, 2160000 frames (ten game hours)"}),
     [](const ::testing::TestParamInfo<BadFile>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -69,6 +69,11 @@ public:
                      std::to_string(m_options.maxFrames) + " frames without getting on");
                 break;
             }
+            if (host.frames() >= m_options.maxRunFrames) {
+                stop("gave up on the " + std::string(screenName(m_screen)) + " screen: the run reached " +
+                     std::to_string(m_options.maxRunFrames) + " frames, the longest a run may last");
+                break;
+            }
             if (!act(view) && !m_stopped) host.step();
         }
         m_report.frames = host.frames();
@@ -125,7 +130,7 @@ private:
     }
 
     bool onMap(const ScreenView& view) {
-        if (m_leaving && m_options.then == Then::Menu) {  // the run's last tap has led here
+        if (m_leaving) {  // the run's last tap has led here (its menu button, or the last level won)
             if (m_navigator.ready(view, view.layer)) {
                 shootScreen();
                 stop();
@@ -134,7 +139,7 @@ private:
         }
         const engine::Node* face = levelFace(view, m_wanted);
         if (!face) {
-            stop("level " + std::to_string(m_wanted) + " has no open button on the map");
+            noOpenButton(view);
             return false;
         }
         if (!m_navigator.ready(view, face)) return false;
@@ -172,6 +177,21 @@ private:
         ++attempt().moves;
         m_awaitingRest = true;
         return true;
+    }
+
+    void noOpenButton(const ScreenView& map) {
+        const std::string level = "level " + std::to_string(m_wanted);
+        if (!hasLevelButton(map, m_wanted)) {
+            stop(level + " has no button on the map");
+        } else if (m_options.session.dataDir.empty()) {
+            stop(level + " is locked on the map");
+        } else {
+            int highestOpen = 0;
+            while (levelFace(map, highestOpen + 1)) ++highestOpen;
+            stop(level + " is locked in the progress store in " + m_options.session.dataDir +
+                 " (its highest open level is " + std::to_string(highestOpen) + ")");
+        }
+        m_report.cannotStart = m_report.levels.size() == 1 && !m_gameOn;
     }
 
     // The result screens, the continue offer, the rating prompt and the pause screen.

@@ -13,9 +13,12 @@
 // the result screen by its first button (next after a win, retry after a loss) or by its menu
 // button and picks the level on the map; the run's last tap is made the same way, and the run
 // ends where it leads: a new game scene taking swaps, or the map.
+// A win of the last level there is leads the run to the map, where it ends.
 // An attempt's figures are those of the moment its last level-end screen opened; a run that
-// reaches no end within `maxFrames` of setting off for an attempt (or of its last tap) ends there,
-// as stuck.
+// reaches no end within `maxFrames` of setting off for an attempt (or of its last tap), or within
+// `maxRunFrames` of the launch, ends there, as stuck.
+// A run whose first level shows no open button on the map (locked in the progress store, or not on
+// the map at all) cannot start: it ends there, with `cannotStart` and the reason.
 //
 // Pictures, when asked for (drawing is off otherwise): one of every screen the run passes, at the
 // moment the bot acts on it (the loading layer once looked at, the game scene when it first takes
@@ -72,6 +75,10 @@ struct Recording {
     Screen endScreen = Screen::None;  // the screen up then
 };
 
+// Ten game hours, in frames at 60 per second: far beyond any real run. No run lasts longer, and no
+// replay file goes further (Replay.h).
+constexpr uint64_t kLongestRunFrames = 10 * 60 * 60 * 60;
+
 struct AutoplayOptions {
     static constexpr uint64_t kTwentyGameMinutes = 20 * 60 * 60;  // frames at 60 per second
 
@@ -83,6 +90,7 @@ struct AutoplayOptions {
     std::string shotsDir;  // empty: no pictures
     bool shotAfterEachMove = false;
     uint64_t maxFrames = kTwentyGameMinutes;
+    uint64_t maxRunFrames = kLongestRunFrames;
 };
 
 struct LevelReport {
@@ -108,6 +116,7 @@ struct RunReport {
     std::vector<LevelReport> levels;  // one per attempt, in order
     RunResult result = RunResult::Stuck;  // the last attempt's
     std::string trouble;  // why the run stopped short, as a sentence; empty when it did not
+    bool cannotStart = false;  // it stopped on the map before its first attempt began (trouble says why)
     // The whole run, from the launch.
     double gameSeconds = 0;
     uint64_t frames = 0;

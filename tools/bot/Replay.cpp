@@ -85,11 +85,14 @@ struct Entry {
     std::string text;
 };
 
-// Frames seen so far never decrease.
-bool inOrder(uint64_t frame, uint64_t& last) {
-    if (frame < last) return false;
+// What is wrong with a line's frame, given the last frame seen so far (and taken as the last one
+// when right): going back, or beyond the longest run; empty when nothing is.
+std::string frameFault(uint64_t frame, uint64_t& last) {
+    if (frame > kLongestRunFrames)
+        return "frame beyond the longest run, " + std::to_string(kLongestRunFrames) + " frames (ten game hours)";
+    if (frame < last) return "frame goes back";
     last = frame;
-    return true;
+    return "";
 }
 
 }  // namespace
@@ -149,14 +152,14 @@ bool readRecording(std::istream& in, Recording& recording, std::string& error) {
             if (!line.read(touch.frame) || !line.read(phase) || !parsePhase(phase, touch.phase) ||
                 !line.read(touch.point.x) || !line.read(touch.point.y) || !line.done())
                 return fail("bad touch (wants: touch FRAME down|move|up|cancel X Y)");
-            if (!inOrder(touch.frame, last)) return fail("frame goes back");
+            if (const std::string fault = frameFault(touch.frame, last); !fault.empty()) return fail(fault);
             recording.touches.push_back(touch);
         } else if (kind == "hash") {
             MoveHash hash;
             std::string digits;
             if (!line.read(hash.frame) || !line.read(digits) || !parseHash(digits, hash.hash) || !line.done())
                 return fail("bad hash (wants: hash FRAME 16-hex-digits)");
-            if (!inOrder(hash.frame, last)) return fail("frame goes back");
+            if (const std::string fault = frameFault(hash.frame, last); !fault.empty()) return fail(fault);
             recording.hashes.push_back(hash);
         } else if (kind == "result") {
             AttemptEnd end;
@@ -164,14 +167,14 @@ bool readRecording(std::istream& in, Recording& recording, std::string& error) {
             if (!line.read(end.frame) || !line.read(end.level) || end.level < 1 || !line.read(result) ||
                 !parseResult(result, end.result) || !line.done())
                 return fail("bad result (wants: result FRAME LEVEL win|lose|stuck)");
-            if (!inOrder(end.frame, last)) return fail("frame goes back");
+            if (const std::string fault = frameFault(end.frame, last); !fault.empty()) return fail(fault);
             recording.attempts.push_back(end);
         } else if (kind == "end") {
             std::string screen;
             if (!line.read(recording.endFrame) || !line.read(screen) || !screenNamed(screen, recording.endScreen) ||
                 !line.done())
                 return fail("bad end (wants: end FRAME SCREEN)");
-            if (!inOrder(recording.endFrame, last)) return fail("frame goes back");
+            if (const std::string fault = frameFault(recording.endFrame, last); !fault.empty()) return fail(fault);
             ended = true;
         } else {
             return fail("unknown record '" + kind + "'");

@@ -13,7 +13,8 @@
 //   hash <frame> <16 hex digits>            (one per move, in order)
 //   result <frame> <level> win|lose|stuck   (one per attempt, in order)
 //   end <frame> <screen>                    (last line; a screen name of Screens.h)
-// Frames never decrease from one line to the next and none lies beyond the end. Records taken
+// Frames never decrease from one line to the next, none lies beyond the end, and the end lies
+// within the longest run (kLongestRunFrames, Autoplay.h). Records taken
 // at one frame come as the run took them: hashes, then results, then the touches queued then.
 
 #include <iosfwd>

@@ -129,6 +129,11 @@ const engine::Node* levelFace(const ScreenView& map, int level) {
     return nullptr;
 }
 
+bool hasLevelButton(const ScreenView& map, int level) {
+    const auto* layer = dynamic_cast<const kpx_LevelScene*>(map.layer);
+    return layer && layer->getLevelButton(level);
+}
+
 engine::Rect screenRect(const engine::Node& node) {
     const engine::Size size = node.getContentSize();
     const engine::AffineTransform toWorld = node.nodeToWorldTransform();

@@ -66,6 +66,8 @@ bool isBusy(const ScreenView& view);
 // `level`'s button; null when the level has no button or its button is locked.
 const engine::ScrollView* levelScroll(const ScreenView& map);
 const engine::Node* levelFace(const ScreenView& map, int level);
+// `level` has a button on the map, open or locked.
+bool hasLevelButton(const ScreenView& map, int level);
 
 // A node's content rectangle on the screen: the bounds of its corners through every transform
 // above it.

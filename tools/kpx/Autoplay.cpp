@@ -48,6 +48,18 @@ bool refuse(const char* message, const std::string& given = "") {
     return false;
 }
 
+// --levels A-B (or A): two level numbers, A <= B.
+bool parseLevels(const std::string& text, long& from, long& to) {
+    const size_t dash = text.find('-');
+    if (dash == std::string::npos) {
+        if (!parseWholeNumber(text, kLevelNumbers, from)) return false;
+        to = from;
+        return true;
+    }
+    return parseWholeNumber(text.substr(0, dash), kLevelNumbers, from) &&
+           parseWholeNumber(text.substr(dash + 1), kLevelNumbers, to) && from <= to;
+}
+
 // --level N, or --levels A-B (or A): levels that all have a file, in increasing order.
 bool levelRange(const Options& options, int& first, int& last) {
     if (options.has("level") && options.has("levels")) return refuse("--level and --levels exclude each other");
@@ -58,10 +70,7 @@ bool levelRange(const Options& options, int& first, int& last) {
     }
     const std::string text = options.get("levels");
     long from = 0, to = 0;
-    char dash = 0, rest = 0;
-    const int read = std::sscanf(text.c_str(), "%ld%c%ld%c", &from, &dash, &to, &rest);
-    if (read == 1) to = from;
-    if ((read != 1 && (read != 3 || dash != '-')) || from > to) return refuse("--levels wants A-B with A <= B", text);
+    if (!parseLevels(text, from, to)) return refuse("--levels wants A-B with level numbers A <= B", text);
     for (long level = from; level <= to; ++level)
         if (!levelExists("autoplay", level, std::to_string(level))) return false;
     first = static_cast<int>(from);
@@ -89,11 +98,29 @@ bool runOptions(const Options& options, kpxbot::AutoplayOptions& autoplay) {
             return refuse("--continue wants coins or video", by);
         }
     }
-    const long attempts = options.has("attempts") ? options.getLong("attempts", 0) : autoplay.attempts;
-    if (attempts < 1) return refuse("--attempts wants a count of 1 or more", options.get("attempts"));
+    long attempts = 0;
+    if (!options.number("attempts", kCounts, autoplay.attempts, attempts)) return false;
     autoplay.attempts = static_cast<int>(attempts);
     autoplay.session.dataDir = options.get("data");
     return true;
+}
+
+// --seed S and --runs K: seeds S to S+K-1.
+bool seedsOptions(const Options& options, long& seed, long& runs) {
+    if (!options.number("seed", kSeeds, 1, seed) || !options.number("runs", kCounts, 1, runs)) return false;
+    if (seed > kSeeds.max - (runs - 1))
+        return refuse(("--seed and --runs go beyond the last seed, " + std::to_string(kSeeds.max)).c_str());
+    return true;
+}
+
+// --record FILE (one run only) and --shots DIR (--move-shots adds to it): writable before the run.
+bool outputOptions(const Options& options, long runs) {
+    if (options.has("record") && (options.get("record").empty() || runs != 1))
+        return refuse("--record wants a file name, and a single run");
+    if ((options.has("shots") && options.get("shots").empty()) || (options.has("move-shots") && !options.has("shots")))
+        return refuse("--shots wants a directory to write to (--move-shots adds to it)");
+    return (!options.has("record") || writableFile(options, "record", options.get("record"))) &&
+           (!options.has("shots") || writableDirectory(options, "shots", options.get("shots")));
 }
 
 }  // namespace
@@ -101,23 +128,10 @@ bool runOptions(const Options& options, kpxbot::AutoplayOptions& autoplay) {
 int runAutoplay(const Options& options) {
     useGameSearchPaths(options);
     kpxbot::AutoplayOptions autoplay;
-    if (!runOptions(options, autoplay)) return 2;
-    const long seed = options.getLong("seed", 1);
-    const long runs = options.getLong("runs", 1);
-    if (runs < 1) {
-        refuse("--runs wants a count of 1 or more", options.get("runs"));
-        return 2;
-    }
+    long seed = 0, runs = 0;
+    if (!runOptions(options, autoplay) || !seedsOptions(options, seed, runs) || !outputOptions(options, runs)) return 2;
     const std::string record = options.get("record");
-    if (options.has("record") && (record.empty() || runs != 1)) {
-        refuse("--record wants a file name, and a single run");
-        return 2;
-    }
     const std::string shots = options.get("shots");
-    if ((options.has("shots") && shots.empty()) || (options.has("move-shots") && !options.has("shots"))) {
-        refuse("--shots wants a directory to write to (--move-shots adds to it)");
-        return 2;
-    }
     autoplay.shotAfterEachMove = options.has("move-shots");
 
     int exitCode = 0;
@@ -127,6 +141,10 @@ int runAutoplay(const Options& options) {
         if (!shots.empty())
             autoplay.shotsDir = (std::filesystem::path(shots) / ("seed-" + std::to_string(seed + run))).string();
         const kpxbot::RunReport report = kpxbot::autoplay(autoplay, record.empty() ? nullptr : &recording);
+        if (report.cannotStart) {  // and so could no later run
+            refuse(report.trouble.c_str());
+            return 2;
+        }
         for (const kpxbot::LevelReport& level : report.levels) {
             if (options.has("json")) {
                 printJson(report.seed, level);

@@ -1,9 +1,22 @@
 #include "Options.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 namespace kpx {
+
+bool parseWholeNumber(const std::string& text, Range range, long& value) {
+    const size_t digitsFrom = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (text.size() == digitsFrom || text.find_first_not_of("0123456789", digitsFrom) != std::string::npos)
+        return false;
+    errno = 0;
+    const long read = std::strtol(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || read < range.min || read > range.max) return false;
+    value = read;
+    return true;
+}
 
 bool Options::parse(const std::vector<std::string>& args, const std::vector<std::string>& known, std::string& error,
                     const std::string& positional) {
@@ -33,12 +46,20 @@ std::string Options::get(const std::string& name, const std::string& fallback) c
     return it == m_values.end() ? fallback : it->second;
 }
 
-long Options::getLong(const std::string& name, long fallback) const {
+bool Options::number(const std::string& name, Range range, long fallback, long& value) const {
     auto it = m_values.find(name);
-    if (it == m_values.end() || it->second.empty()) return fallback;
-    char* end = nullptr;
-    long value = std::strtol(it->second.c_str(), &end, 10);
-    return end && *end == '\0' ? value : fallback;
+    if (it == m_values.end()) {
+        value = fallback;
+        return true;
+    }
+    if (parseWholeNumber(it->second, range, value)) return true;
+    return refuse("--" + name + " wants a whole number from " + std::to_string(range.min) + " to " +
+                  std::to_string(range.max) + ", got '" + it->second + "'");
+}
+
+bool Options::refuse(const std::string& message) const {
+    std::fprintf(stderr, "kpx %s: %s\n", m_verb.c_str(), message.c_str());
+    return false;
 }
 
 std::string resourceDirectory(const Options& options) { return options.get("resources", KPX_SOURCE_RESOURCES); }

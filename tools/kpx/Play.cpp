@@ -15,10 +15,10 @@ namespace {
 
 // "WxH" in pixels; false when malformed.
 bool parseSize(const std::string& text, engine::Size& size) {
-    int width = 0, height = 0;
-    char separator = 0, rest = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &rest) != 3 || separator != 'x' ||
-        width <= 0 || height <= 0)
+    const size_t x = text.find('x');
+    long width = 0, height = 0;
+    if (x == std::string::npos || !parseWholeNumber(text.substr(0, x), kWindowSides, width) ||
+        !parseWholeNumber(text.substr(x + 1), kWindowSides, height))
         return false;
     size = {static_cast<float>(width), static_cast<float>(height)};
     return true;
@@ -30,17 +30,16 @@ int runPlay(const Options& options) {
     useGameSearchPaths(options);
     int level = 0;
     if (!levelOption("play", options, level)) return 2;
-    const long frames = options.getLong("frames", -1);
-    if (options.has("frames") && frames < 1) {
-        std::fprintf(stderr, "kpx play: --frames wants a count of frames, got '%s'\n", options.get("frames").c_str());
-        return 2;
-    }
+    long frames = 0;  // none: until the window is closed
+    if (!options.number("frames", kFrameCounts, 0, frames)) return 2;
     engine::WindowOptions windowOptions;
     if (options.has("window") && !parseSize(options.get("window"), windowOptions.windowSize)) {
-        std::fprintf(stderr, "kpx play: --window wants WIDTHxHEIGHT, got '%s'\n", options.get("window").c_str());
+        options.refuse("--window wants WIDTHxHEIGHT, each from " + std::to_string(kWindowSides.min) + " to " +
+                       std::to_string(kWindowSides.max) + " pixels, got '" + options.get("window") + "'");
         return 2;
     }
-    windowOptions.seed = options.getLong("seed", 1);
+    if (options.has("shot") && !writableFile(options, "shot", options.get("shot"))) return 2;
+    if (!options.number("seed", kSeeds, 1, windowOptions.seed)) return 2;
     windowOptions.dataDir = options.get("data", engine::SettingsStore::defaultDirectory());
     windowOptions.title = "kpx - level " + std::to_string(level);
 

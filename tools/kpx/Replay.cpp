@@ -1,6 +1,9 @@
 // kpx replay: plays a replay file again and checks the board after every recorded move, the end
 // of every attempt and where the run ended.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -13,9 +16,23 @@ namespace kpx {
 int runReplay(const Options& options) {
     useGameSearchPaths(options);
     const std::string path = options.get("file");
+    if (path.empty()) {
+        options.refuse("wants a replay file to read (kpx replay FILE)");
+        return 2;
+    }
+    std::error_code ignored;  // any other trouble shows when the file is read
+    const std::filesystem::file_type type = std::filesystem::status(path, ignored).type();
+    if (type == std::filesystem::file_type::not_found) {
+        options.refuse("there is no file '" + path + "'");
+        return 2;
+    }
+    if (type == std::filesystem::file_type::directory) {
+        options.refuse("'" + path + "' is a directory, not a replay file");
+        return 2;
+    }
     std::ifstream in(path);
-    if (path.empty() || !in) {
-        std::fprintf(stderr, "kpx replay: wants a replay file to read, got '%s'\n", path.c_str());
+    if (!in) {
+        options.refuse("cannot read '" + path + "': " + std::strerror(errno));
         return 2;
     }
     kpxbot::Recording recording;

@@ -1,7 +1,6 @@
 // kpx shot: pictures of chosen frames of a level, headless.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -16,14 +15,13 @@ namespace kpx {
 namespace {
 
 // "1,30,120": frame numbers of the game scene (0 is the scene as built, before any frame of its
-// own), in increasing order and without repeats; false when an entry is not a number of 0 or more.
+// own), in increasing order and without repeats; false when an entry is no frame number.
 bool parseFrames(const std::string& text, std::set<long>& frames) {
     std::stringstream list(text);
     std::string entry;
     while (std::getline(list, entry, ',')) {
-        char* end = nullptr;
-        const long frame = std::strtol(entry.c_str(), &end, 10);
-        if (entry.empty() || *end != '\0' || frame < 0) return false;
+        long frame = 0;
+        if (!parseWholeNumber(entry, kFrameNumbers, frame)) return false;
         frames.insert(frame);
     }
     return !frames.empty();
@@ -37,21 +35,21 @@ int runShot(const Options& options) {
     if (!levelOption("shot", options, level)) return 2;
     std::set<long> frames;
     if (!parseFrames(options.get("frames"), frames)) {
-        std::fprintf(stderr, "kpx shot: --frames wants a list like 1,30,120, got '%s'\n",
-                     options.get("frames").c_str());
+        options.refuse("--frames wants a list like 1,30,120 of frame numbers from 0 to " +
+                       std::to_string(kFrameNumbers.max) + " (an hour of game time), got '" + options.get("frames") +
+                       "'");
         return 2;
     }
-    const std::string out = options.get("out");
-    std::error_code error;
-    if (out.empty() || (std::filesystem::create_directories(out, error), error)) {
-        std::fprintf(stderr, "kpx shot: --out wants a directory to write to, got '%s'%s%s\n", out.c_str(),
-                     error ? ": " : "", error ? error.message().c_str() : "");
-        return 2;
-    }
-
     kpxbot::SessionOptions sessionOptions;
+    if (!options.number("seed", kSeeds, 1, sessionOptions.seed)) return 2;
+    const std::string out = options.get("out");
+    if (out.empty()) {
+        options.refuse("--out wants a directory to write to");
+        return 2;
+    }
+    if (!writableDirectory(options, "out", out)) return 2;
+
     sessionOptions.level = level;
-    sessionOptions.seed = options.getLong("seed", 1);
     sessionOptions.dataDir = options.get("data");  // none: a first launch every run, the same pictures
     kpxbot::LevelSession session(sessionOptions);
     engine::HeadlessHost& host = session.host();

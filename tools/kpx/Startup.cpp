@@ -1,11 +1,24 @@
 #include "Startup.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <unistd.h>
 
 #include "engine/services/FileUtils.h"
 
 namespace kpx {
+namespace {
+
+bool cannotWrite(const Options& options, const std::string& option, const char* what, const std::string& path,
+                 const std::string& why) {
+    return options.refuse("--" + option + ": cannot write " + what + " '" + path + "': " + why);
+}
+
+}  // namespace
 
 void useGameSearchPaths(const Options& options) {
     engine::FileUtils::instance().setSearchPaths({resourceDirectory(options), KPX_GENERATED_RESOURCES});
@@ -19,9 +32,34 @@ bool levelExists(const char* verb, long level, const std::string& asGiven) {
 }
 
 bool levelOption(const char* verb, const Options& options, int& level) {
-    const long value = options.getLong("level", 1);
+    long value = 0;
+    if (!options.number("level", kLevelNumbers, 1, value)) return false;
     if (!levelExists(verb, value, options.get("level", "1"))) return false;
     level = static_cast<int>(value);
+    return true;
+}
+
+bool writableDirectory(const Options& options, const std::string& option, const std::string& dir) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) return cannotWrite(options, option, "to the directory", dir, error.message());
+    // Making a file is the one sure test (permissions, read-only file systems, quotas).
+    const std::string probe = (std::filesystem::path(dir) / (".kpx-probe-" + std::to_string(::getpid()))).string();
+    std::FILE* file = std::fopen(probe.c_str(), "w");
+    if (!file) return cannotWrite(options, option, "to the directory", dir, std::strerror(errno));
+    std::fclose(file);
+    std::remove(probe.c_str());
+    return true;
+}
+
+bool writableFile(const Options& options, const std::string& option, const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return cannotWrite(options, option, "the file", path, "a directory is there");
+    const bool existed = std::filesystem::exists(path, error);
+    std::FILE* file = std::fopen(path.c_str(), "a");  // appends nothing: an existing file stays as it is
+    if (!file) return cannotWrite(options, option, "the file", path, std::strerror(errno));
+    std::fclose(file);
+    if (!existed) std::remove(path.c_str());
     return true;
 }
 

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     std::string name = argv[1];
     for (const Verb& verb : verbs()) {
         if (name != verb.name) continue;
-        kpx::Options options;
+        kpx::Options options(verb.name);
         std::string error;
         if (!options.parse(std::vector<std::string>(argv + 2, argv + argc), verb.options, error, verb.argument)) {
             std::fprintf(stderr, "kpx %s: %s\n", verb.name, error.c_str());

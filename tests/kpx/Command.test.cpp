@@ -1,0 +1,197 @@
+// The kpx command as its users run it: what each verb refuses before a run begins (bad numbers,
+// places it cannot write to, files that are not there), and how runs end (exit code and message).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs kpx with `args`; its output and errors are caught in files of `dir`.
+Outcome runKpx(const std::vector<std::string>& args, const fs::path& dir) {
+    std::vector<std::string> all{KPX_COMMAND};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : all) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const std::string outPath = (dir / "stdout").string(), errPath = (dir / "stderr").string();
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    Outcome outcome;
+    const bool started = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&files);
+    int status = 0;
+    if (started && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
+    outcome.out = readFile(outPath);
+    outcome.err = readFile(errPath);
+    return outcome;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+bool hasLine(const std::string& text, const std::string& line) {
+    for (const std::string& each : linesOf(text))
+        if (each == line) return true;
+    return false;
+}
+
+// A command line and how it ends. "{dir}" stands for the test's scratch directory, which holds a
+// file "a-file" (nothing can be made under it) and nothing else.
+struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+    std::string message;  // a line on stderr; empty: none looked for
+    std::string printed;  // how the first line on stdout starts; empty: nothing may be printed
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+class KpxCommand : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        m_dir = fs::path(::testing::TempDir()) / ("kpx-command-" + std::to_string(::getpid()) + "-" + name);
+        m_output = m_dir.string() + "-output";
+        for (const fs::path& dir : {m_dir, m_output}) {
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+        }
+        std::ofstream(m_dir / "a-file") << "a file\n";
+    }
+    void TearDown() override {
+        fs::remove_all(m_dir);
+        fs::remove_all(m_output);
+    }
+
+    std::string inDir(std::string text) const {
+        for (size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, m_dir.string());
+        return text;
+    }
+
+    fs::path m_dir;
+    fs::path m_output;  // where the command's output is caught, beside the scratch directory
+};
+
+TEST_P(KpxCommand, EndsWithItsExitCodeAndSaysWhy) {
+    const Case& c = GetParam();
+    std::vector<std::string> args;
+    for (const std::string& arg : c.args) args.push_back(inDir(arg));
+    const Outcome outcome = runKpx(args, m_output);
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err;
+    if (!c.message.empty()) {
+        EXPECT_TRUE(hasLine(outcome.err, inDir(c.message))) << outcome.err;
+    }
+    if (c.printed.empty()) {
+        EXPECT_EQ(outcome.out, "");
+    } else {
+        EXPECT_EQ(outcome.out.rfind(c.printed, 0), 0u) << outcome.out;
+    }
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case>& param) { return param.param.name; }
+
+const char kLevelRange[] = " wants a whole number from 1 to 99999, got '";
+const char kSeedRange[] = " wants a whole number from 0 to 2147483647, got '";
+const char kCountRange[] = " wants a whole number from 1 to 1000, got '";
+const std::string kShotFrames =
+    "kpx shot: --frames wants a list like 1,30,120 of frame numbers from 0 to 216000 (an hour of game time), got '";
+
+INSTANTIATE_TEST_SUITE_P(
+    BadNumbers, KpxCommand,
+    ::testing::Values(
+        Case{"LevelNotANumber", {"autoplay", "--level", "abc"}, 2, std::string("kpx autoplay: --level") + kLevelRange + "abc'", ""},
+        Case{"LevelWithAFraction", {"autoplay", "--level", "1.5"}, 2, std::string("kpx autoplay: --level") + kLevelRange + "1.5'", ""},
+        Case{"LevelWithoutAValue", {"shot", "--level", "--frames", "1"}, 2, std::string("kpx shot: --level") + kLevelRange + "'", ""},
+        Case{"LevelsBackwards", {"autoplay", "--levels", "3-1"}, 2,
+             "kpx autoplay: --levels wants A-B with level numbers A <= B, got '3-1'", ""},
+        Case{"LevelsWithAFraction", {"autoplay", "--levels", "1-2.5"}, 2,
+             "kpx autoplay: --levels wants A-B with level numbers A <= B, got '1-2.5'", ""},
+        Case{"SeedNotANumber", {"autoplay", "--seed", "abc"}, 2, std::string("kpx autoplay: --seed") + kSeedRange + "abc'", ""},
+        Case{"SeedBeyondALong", {"autoplay", "--seed", "99999999999999999999"}, 2,
+             std::string("kpx autoplay: --seed") + kSeedRange + "99999999999999999999'", ""},
+        Case{"NegativeSeed", {"autoplay", "--seed", "-5"}, 2, std::string("kpx autoplay: --seed") + kSeedRange + "-5'", ""},
+        Case{"SeedWithAPlus", {"shot", "--frames", "1", "--out", "{dir}/shots", "--seed", "+3"}, 2,
+             std::string("kpx shot: --seed") + kSeedRange + "+3'", ""},
+        Case{"PlaySeedWithABlank", {"play", "--seed", " 3"}, 2, std::string("kpx play: --seed") + kSeedRange + " 3'", ""},
+        Case{"RunsNotANumber", {"autoplay", "--runs", "abc"}, 2, std::string("kpx autoplay: --runs") + kCountRange + "abc'", ""},
+        Case{"NoRuns", {"autoplay", "--runs", "0"}, 2, std::string("kpx autoplay: --runs") + kCountRange + "0'", ""},
+        Case{"SeedsPastTheLast", {"autoplay", "--seed", "2147483647", "--runs", "2"}, 2,
+             "kpx autoplay: --seed and --runs go beyond the last seed, 2147483647", ""},
+        Case{"AttemptsWithTrailingText", {"autoplay", "--attempts", "3x"}, 2,
+             std::string("kpx autoplay: --attempts") + kCountRange + "3x'", ""},
+        Case{"ShotFrameNotANumber", {"shot", "--frames", "1,abc", "--out", "{dir}/shots"}, 2, kShotFrames + "1,abc'", ""},
+        Case{"ShotFrameBeyondAnHour", {"shot", "--frames", "216001", "--out", "{dir}/shots"}, 2, kShotFrames + "216001'", ""},
+        Case{"ShotFrameLeftOut", {"shot", "--frames", "1,,2", "--out", "{dir}/shots"}, 2, kShotFrames + "1,,2'", ""},
+        Case{"PlayFramesInExponent", {"play", "--frames", "1e3"}, 2,
+             "kpx play: --frames wants a whole number from 1 to 216000, got '1e3'", ""},
+        Case{"PlayFramesBeyondAnHour", {"play", "--frames", "216001"}, 2,
+             "kpx play: --frames wants a whole number from 1 to 216000, got '216001'", ""},
+        Case{"PlayWindowSideInExponent", {"play", "--window", "720x1e3"}, 2,
+             "kpx play: --window wants WIDTHxHEIGHT, each from 1 to 16384 pixels, got '720x1e3'", ""}),
+    caseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    BadPlaces, KpxCommand,
+    ::testing::Values(
+        Case{"RecordUnderAFile", {"autoplay", "--record", "{dir}/a-file/run.replay"}, 2,
+             "kpx autoplay: --record: cannot write the file '{dir}/a-file/run.replay': Not a directory", ""},
+        Case{"RecordOnADirectory", {"autoplay", "--record", "{dir}"}, 2,
+             "kpx autoplay: --record: cannot write the file '{dir}': a directory is there", ""},
+        Case{"ShotsUnderAFile", {"autoplay", "--shots", "{dir}/a-file/shots"}, 2,
+             "kpx autoplay: --shots: cannot write to the directory '{dir}/a-file/shots': Not a directory", ""},
+        Case{"ShotOutUnderAFile", {"shot", "--frames", "1", "--out", "{dir}/a-file/shots"}, 2,
+             "kpx shot: --out: cannot write to the directory '{dir}/a-file/shots': Not a directory", ""},
+        Case{"PlayShotUnderAFile", {"play", "--frames", "1", "--shot", "{dir}/a-file/window.png"}, 2,
+             "kpx play: --shot: cannot write the file '{dir}/a-file/window.png': Not a directory", ""},
+        Case{"ReplayOfAMissingFile", {"replay", "{dir}/missing.replay"}, 2,
+             "kpx replay: there is no file '{dir}/missing.replay'", ""},
+        Case{"ReplayOfADirectory", {"replay", "{dir}"}, 2, "kpx replay: '{dir}' is a directory, not a replay file", ""}),
+    caseName);
+
+// Level 15 is the last level shipped; a store made afresh opens level 1 only.
+INSTANTIATE_TEST_SUITE_P(
+    Runs, KpxCommand,
+    ::testing::Values(Case{"WinningTheLastLevelIsASuccess", {"autoplay", "--level", "15"}, 0, "",
+                           "level=15 attempt=1 seed=1 result=win "},
+                      Case{"ALevelLockedInTheStoreCannotStart", {"autoplay", "--level", "3", "--data", "{dir}/store"}, 2,
+                           "kpx autoplay: level 3 is locked in the progress store in {dir}/store (its highest open "
+                           "level is 1)",
+                           ""}),
+    caseName);
+
+}  // namespace
