@@ -2,11 +2,13 @@
 
 #include "OpJni.h"
 #include "kpx_ActionData.h"
+#include "kpx_BuyGold.h"
 #include "kpx_GridData.h"
 #include "kpx_LevelData.h"
 #include "kpx_MyArmaturePool.h"
 #include "kpx_ObjData.h"
 #include "kpx_Reborn.h"
+#include "kpx_RewardLayer.h"
 #include "kpx_SoundController.h"
 #include "kpx_StringUtil.h"
 #include "kpx_SubjoinData.h"
@@ -37,7 +39,10 @@ void installAnalyticsLoop() {
 // The screens that the Java side's callbacks reach.
 void connectScreensToBridge() {
     OpJniScreens screens;
+    screens.createRewardLayer = []() -> engine::Node* { return kpx_RewardLayer::create(); };
     screens.rebornVideoWatched = kpx_Reborn::videoWatched;
+    screens.buyGoldObject = [](kpx_BuyGold* shop) -> engine::Ref* { return shop; };
+    screens.buyGoldSucc = [](kpx_BuyGold* shop, const std::string& productId) { shop->buySucc(productId); };
     OpJni::setScreens(screens);
 }
 
