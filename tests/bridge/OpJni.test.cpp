@@ -87,6 +87,8 @@ TEST_F(BridgeTest, eachOperationCallsItsJavaMethodWithItsArguments) {
         {"hasIcon", [] { OpJni::hasIcon(); }, "hasIcon()"},
         {"showIcon", [] { OpJni::showIcon(1.5f, -2.25f, 0.1f, 3e38f); }, "showIcon(1.5,-2.25,0.1,3.0E38)"},
         {"GiftAdAvailable", [] { OpJni::GiftAdAvailable(); }, "GiftAdAvailable()"},
+        {"callLaunchPurchaseFlow", [] { OpJni::callLaunchPurchaseFlow("com.brelt.plumtide.coin10"); },
+         "callLaunchPurchaseFlow(com.brelt.plumtide.coin10)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.operation);
@@ -154,7 +156,6 @@ TEST_F(BridgeTest, operationsWithoutAJavaMethodCallNothingEvenWithThePlugInPrese
     OpJni::callSignOut();
     OpJni::callRank();
     OpJni::callSubmitRankInfo("board", 10);
-    OpJni::callLaunchPurchaseFlow("com.brelt.plumtide.coin10");
     OpJni::callToRate();
     OpJni::showNativeAd();
     OpJni::showNativeByInterstitial(3);

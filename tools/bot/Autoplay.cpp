@@ -10,10 +10,13 @@
 #include "Bot.h"
 #include "Navigator.h"
 #include "engine/core/Ref.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/nodes/ScrollView.h"
 #include "engine/render/software/FrameCapture.h"
 #include "engine/ui/Widget.h"
 #include "kpx_Atlas.h"
+#include "kpx_ConfigData.h"
+#include "kpx_UserData.h"
 #include "kpx_GameLayer.h"
 #include "kpx_Scene.h"
 
@@ -38,6 +41,35 @@ constexpr char kRate[] = "btn_rate";
 constexpr char kBuyContinue[] = "reborn_btn_buy";
 constexpr char kVideoContinue[] = "btn_free";
 constexpr char kResume[] = "btn_resume";
+constexpr char kFreeCoins[] = "btn_FreeCoins";
+constexpr char kWatchVideo[] = "btn_free";
+constexpr char kShop[] = "btn_shop";
+constexpr char kPack[] = "btn_buy_4.99";
+constexpr char kShopClose[] = "buy_btn_close";
+constexpr char kGiftPlay[] = "btn_ADplay";
+
+int storedCoins() { return engine::SettingsStore::instance().getIntegerForKey(kpx_keys::USER_GOLD, 0); }
+
+// The special a gift of `kind` gives its pieces.
+SkillType giftSkill(int kind) {
+    switch (kind) {
+        case 1: return SKILL_H;
+        case 2: return SKILL_V;
+        case 3: return SKILL_X;
+        default: return SKILL_COLOR;
+    }
+}
+
+int piecesWith(const BoardKeys& board, SkillType skill) {
+    int count = 0;
+    for (int row = 0; row < board.rows(); ++row)
+        for (int col = 0; col < board.cols(); ++col)
+            if (const PieceKeys* piece = board.piece({row, col}); piece && piece->skill == skill) ++count;
+    return count;
+}
+
+// What the economy does next on the level map.
+enum class Economy { EarnByVideo, BuyPack, Done };
 
 class Run {
 public:
@@ -50,6 +82,8 @@ public:
           m_finger(m_session.host(), recording ? &recording->touches : nullptr),
           m_navigator(m_session.host(), m_finger) {
         m_report.seed = options.session.seed;
+        m_balance = storedCoins();
+        if (!options.economy) m_economy = Economy::Done;
         if (m_recording) {
             m_recording->level = options.session.level;
             m_recording->seed = options.session.seed;
@@ -64,6 +98,7 @@ public:
         while (!m_stopped) {
             const ScreenView view = currentScreen();
             if (view.screen != m_screen) see(view);
+            countCoins(view.screen);
             if (host.frames() - m_journeyStart >= m_options.maxFrames) {
                 stop("gave up on the " + std::string(screenName(m_screen)) + " screen after " +
                      std::to_string(m_options.maxFrames) + " frames without getting on");
@@ -86,6 +121,7 @@ private:
         m_navigator.newScreen();
         m_shot = false;
         m_videoAsked = false;
+        if (view.screen == Screen::GiftBox) m_giftTaps = 0;
         if (view.screen == Screen::None) return;
         ++m_screensSeen;
         attempt().path.push_back(screenName(view.screen));
@@ -105,7 +141,10 @@ private:
             case Screen::None: return false;
             case Screen::Welcome: return tapWhenReady(view, layoutButton(view, kPlay));
             case Screen::Map: return onMap(view);
-            case Screen::GiftBox: return tapWhenReady(view, view.layer);
+            case Screen::GiftBox: return onGiftBox(view);
+            case Screen::FreeCoins: return onFreeCoins(view);
+            case Screen::Shop: return onShop(view);
+            case Screen::Reward: return false;  // it goes by itself
             case Screen::Loading:
                 if (m_navigator.ready(view, view.layer)) shootScreen();
                 return false;
@@ -132,6 +171,14 @@ private:
             }
             return false;
         }
+        if (m_economy == Economy::EarnByVideo) {
+            if (engine::ui::Widget* freeCoins = layoutButton(view, kFreeCoins)) return tapWhenReady(view, freeCoins);
+            m_economy = Economy::BuyPack;  // no video and no offer wall
+        }
+        if (m_economy == Economy::BuyPack) {
+            if (engine::ui::Widget* shop = layoutButton(view, kShop)) return tapWhenReady(view, shop);
+            m_economy = Economy::Done;
+        }
         const engine::Node* face = levelFace(view, m_wanted);
         if (!face) {
             stop("level " + std::to_string(m_wanted) + " has no open button on the map");
@@ -148,6 +195,78 @@ private:
         if (m_navigator.scrollToward(scroll, shown)) return true;
         stop("level " + std::to_string(m_wanted) + " cannot be scrolled into view on the map");
         return false;
+    }
+
+    // ---- the economy -----------------------------------------------------------------------
+
+    bool onFreeCoins(const ScreenView& view) {
+        const uint64_t now = m_session.host().frames();
+        if (m_economy == Economy::EarnByVideo && !m_answerAwaited) {
+            engine::ui::Widget* watch = layoutButton(view, kWatchVideo);
+            if (watch && !tapWhenReady(view, watch)) return false;
+            m_answerAwaited = watch != nullptr;
+            m_askedAt = now;
+            if (watch) return true;
+        }
+        if (m_answerAwaited && !m_answered && now - m_askedAt < AutoplayOptions::kAnswerFrames) return false;
+        if (!tapWhenReady(view, layoutButton(view, kClose))) return false;
+        if (m_economy == Economy::EarnByVideo) m_economy = Economy::BuyPack;
+        m_answerAwaited = m_answered = false;
+        return true;
+    }
+
+    bool onShop(const ScreenView& view) {
+        const uint64_t now = m_session.host().frames();
+        if (m_economy == Economy::BuyPack) {
+            if (!tapWhenReady(view, layoutButton(view, kPack))) return false;
+            m_economy = Economy::Done;
+            m_answerAwaited = true;
+            m_answered = false;
+            m_askedAt = now;
+            return true;
+        }
+        // A completed purchase closes the shop by itself.
+        if (m_answerAwaited && (m_answered || now - m_askedAt < AutoplayOptions::kAnswerFrames)) return false;
+        if (!tapWhenReady(view, layoutButton(view, kShopClose))) return false;
+        m_answerAwaited = false;
+        return true;
+    }
+
+    // With the economy: the box, then the gift (a re-roll), then play; without it: play at once.
+    bool onGiftBox(const ScreenView& view) {
+        if (m_options.economy && m_giftTaps == 0) {
+            const engine::Node* box = closedGiftBox(view);
+            if (!tapWhenReady(view, box)) return false;
+            ++m_giftTaps;
+            return true;
+        }
+        if (m_options.economy && m_giftTaps == 1) {
+            if (!tapWhenReady(view, shownGift(view))) return false;
+            ++m_giftTaps;
+            return true;
+        }
+        if (!tapWhenReady(view, layoutButton(view, kGiftPlay))) return false;
+        attempt().giftKind = kpx_ConfigData::GameCanGift ? kpx_ConfigData::GameGiftSkillType : 0;
+        attempt().giftCount = kpx_ConfigData::GameCanGift ? kpx_ConfigData::GameGiftCount : 0;
+        return true;
+    }
+
+    // Counts a change of the stored balance to the attempt under way.
+    void countCoins(Screen screen) {
+        const int balance = storedCoins();
+        if (balance == m_balance) return;
+        const int change = balance - m_balance;
+        m_balance = balance;
+        LevelReport& now = attempt();
+        now.coins = balance;
+        if (change < 0) {
+            now.coinsSpent -= change;
+        } else if (screen == Screen::Shop) {
+            now.coinsByPurchase += change;
+        } else {
+            now.coinsByVideo += change;
+        }
+        if (change > 0 && m_answerAwaited) m_answered = true;
     }
 
     bool onGame() {
@@ -209,6 +328,7 @@ private:
         LevelReport next;
         next.level = level;
         next.attempt = number;
+        next.coinsBefore = next.coins = m_balance;
         m_report.levels.push_back(next);
         m_wanted = level;
         m_journeyStart = m_session.host().frames();
@@ -224,6 +344,9 @@ private:
         m_gameStartTime = Clock::now();
         m_awaitingRest = false;
         if (const kpx_Scene* scene = m_session.gameScene()) attempt().level = scene->getLevel();
+        const kpx_Atlas* board = m_session.board();
+        if (board && attempt().giftKind != 0)
+            attempt().giftOnBoard = piecesWith(BoardKeys::read(*board), giftSkill(attempt().giftKind));
     }
 
     void levelEnded(Screen screen) {
@@ -344,6 +467,12 @@ private:
     int m_screensSeen = 0;
     bool m_shot = false;        // of the current screen
     bool m_videoAsked = false;  // on the current continue offer
+    Economy m_economy = Economy::EarnByVideo;
+    bool m_answerAwaited = false;  // a reward or a purchase was asked for
+    bool m_answered = false;       // ... and coins came
+    uint64_t m_askedAt = 0;
+    int m_giftTaps = 0;            // on the current gift box
+    int m_balance = 0;             // the stored coins last seen
     bool m_stopped = false;
 
     int m_wanted = 0;               // the level the run heads for
