@@ -36,16 +36,6 @@ void installAnalyticsLoop() {
                                                                [](float dt) { loop->mainloop(dt); });
 }
 
-// The screens that the Java side's callbacks reach.
-void connectScreensToBridge() {
-    OpJniScreens screens;
-    screens.createRewardLayer = []() -> engine::Node* { return kpx_RewardLayer::create(); };
-    screens.rebornVideoWatched = kpx_Reborn::videoWatched;
-    screens.buyGoldObject = [](kpx_BuyGold* shop) -> engine::Ref* { return shop; };
-    screens.buyGoldSucc = [](kpx_BuyGold* shop, const std::string& productId) { shop->buySucc(productId); };
-    OpJni::setScreens(screens);
-}
-
 // Screens as tall as 16:9 portrait or taller show the full 720-point width; wider ones the full
 // 1280-point height.
 void fitDesignResolution() {
@@ -71,6 +61,15 @@ void writeFirstRunDefaults() {
 }
 
 }  // namespace
+
+void AppDelegate::connectScreensToBridge() {
+    OpJniScreens screens;
+    screens.createRewardLayer = []() -> engine::Node* { return kpx_RewardLayer::create(); };
+    screens.rebornVideoWatched = kpx_Reborn::videoWatched;
+    screens.buyGoldObject = [](kpx_BuyGold* shop) -> engine::Ref* { return shop; };
+    screens.buyGoldSucc = [](kpx_BuyGold* shop, const std::string& productId) { shop->buySucc(productId); };
+    OpJni::setScreens(screens);
+}
 
 AppDelegate::~AppDelegate() {
     delete kpx_LevelData::getInstance();

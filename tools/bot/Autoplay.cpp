@@ -43,6 +43,7 @@ constexpr char kVideoContinue[] = "btn_free";
 constexpr char kResume[] = "btn_resume";
 constexpr char kFreeCoins[] = "btn_FreeCoins";
 constexpr char kWatchVideo[] = "btn_free";
+constexpr char kOfferWall[] = "btn_offer";
 constexpr char kShop[] = "btn_shop";
 constexpr char kPack[] = "btn_buy_4.99";
 constexpr char kShopClose[] = "buy_btn_close";
@@ -203,6 +204,7 @@ private:
         const uint64_t now = m_session.host().frames();
         if (m_economy == Economy::EarnByVideo && !m_answerAwaited) {
             engine::ui::Widget* watch = layoutButton(view, kWatchVideo);
+            if (!watch) watch = layoutButton(view, kOfferWall);
             if (watch && !tapWhenReady(view, watch)) return false;
             m_answerAwaited = watch != nullptr;
             m_askedAt = now;

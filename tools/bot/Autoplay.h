@@ -18,7 +18,8 @@
 // as stuck.
 //
 // The economy, when asked for: on its first visit to the level map the run earns coins by a reward
-// video (the free-coins button, "btn_free", then closes the dialog once the coins came or after
+// video (the free-coins button, "btn_free", or the offer wall, "btn_offer", when no video is
+// ready; then it closes the dialog once the coins came or after
 // kAnswerFrames), then buys the 62-coin pack in the coin shop ("btn_shop", "btn_buy_4.99"; the
 // shop closes itself after the purchase, or the run closes it after kAnswerFrames); on every gift
 // box it opens the box, re-rolls the gift once by tapping it and plays with it (without the
