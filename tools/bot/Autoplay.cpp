@@ -69,6 +69,9 @@ int piecesWith(const BoardKeys& board, SkillType skill) {
     return count;
 }
 
+// The reward notice shows its banner a second after it came up; the banner pops in 0.5 s.
+constexpr uint64_t kBannerShownFrames = 100;
+
 // What the economy does next on the level map.
 enum class Economy { EarnByVideo, BuyPack, Done };
 
@@ -122,6 +125,7 @@ private:
         m_navigator.newScreen();
         m_shot = false;
         m_videoAsked = false;
+        m_screenSince = m_session.host().frames();
         if (view.screen == Screen::GiftBox) m_giftTaps = 0;
         if (view.screen == Screen::None) return;
         ++m_screensSeen;
@@ -145,7 +149,9 @@ private:
             case Screen::GiftBox: return onGiftBox(view);
             case Screen::FreeCoins: return onFreeCoins(view);
             case Screen::Shop: return onShop(view);
-            case Screen::Reward: return false;  // it goes by itself
+            case Screen::Reward:  // it goes by itself; its picture once the banner is up
+                if (m_session.host().frames() - m_screenSince >= kBannerShownFrames) shootScreen();
+                return false;
             case Screen::Loading:
                 if (m_navigator.ready(view, view.layer)) shootScreen();
                 return false;
@@ -467,6 +473,7 @@ private:
 
     Screen m_screen = Screen::None;  // the last screen seen
     int m_screensSeen = 0;
+    uint64_t m_screenSince = 0;  // the frame the current screen came up
     bool m_shot = false;        // of the current screen
     bool m_videoAsked = false;  // on the current continue offer
     Economy m_economy = Economy::EarnByVideo;
