@@ -10,6 +10,7 @@
 
 namespace {
 constexpr unsigned char kDimOpacity = 50;
+constexpr int kFreeCoinsOverGameTag = 9561;  // opened by the booster dialog or the continue offer
 }  // namespace
 
 kpx_RewardLayer* kpx_RewardLayer::create() {
@@ -65,9 +66,10 @@ void kpx_RewardLayer::load(float) {
     kpx_CoinReward::credit(m_coins);
     kpx_CoinReward::rainCoins(this);
     kpx_CoinReward::refreshCoinDisplays();
+    // The free-coins dialog the map opened, or the one over a booster dialog or the continue offer.
     if (engine::Scene* running = engine::Director::instance().getRunningScene()) {
-        if (auto* dialog = dynamic_cast<kpx_FreeCoins*>(running->getChildByTag(kpx_LevelScene::kFreeCoinsDialogTag)))
-            dialog->RefreshOffer();
+        for (int tag : {kpx_LevelScene::kFreeCoinsDialogTag, kFreeCoinsOverGameTag})
+            if (auto* dialog = dynamic_cast<kpx_FreeCoins*>(running->getChildByTag(tag))) dialog->RefreshOffer();
     }
     kpx_CoinReward::showBanner(this, m_coins);
 }
