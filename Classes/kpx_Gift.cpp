@@ -26,7 +26,6 @@ constexpr char kBoxArmature[] = "kpx_libaohe1";
 constexpr char kBoxFile[] = "kpx_effect/kpx_libaohe1/kpx_libaohe1.ExportJson";
 constexpr const char* kPreloads[] = {"kpx_effect/kpx_skillAnimation/kpx_skillAnimation.ExportJson",
                                      "kpx_effect/kpx_Light_skill/kpx_Light_skill.ExportJson"};
-constexpr const char* kColourKeys[] = {"A", "B", "C", "D", "E", "F"};
 constexpr int kColours = 6;
 constexpr int kOpeningZOrder = 10000;
 constexpr int kCountZOrder = 500;
@@ -44,19 +43,9 @@ constexpr GiftRow kGiftTable[] = {
     {81, {3, 1}}, {89, {3, 2}}, {94, {3, 3}}, {97, {4, 1}}, {98, {4, 2}},
 };
 
-// The special a gift of `kind` shows on its piece.
-SkillType shownSkill(int kind) {
-    switch (kind) {
-        case 1: return SKILL_H;
-        case 2: return SKILL_V;
-        case 3: return SKILL_X;
-        default: return SKILL_COLOR;
-    }
-}
-
 bool levelHasColour(int colour) {
     for (const auto& [key, weight] : kpx_LevelData::getInstance()->m_spawnChances)
-        if (key == kColourKeys[colour]) return true;
+        if (key == kpx_Obj::giftColourKey(colour)) return true;
     return false;
 }
 
@@ -167,6 +156,7 @@ void kpx_Gift::palyGiftAnimation() {
 }
 
 void kpx_Gift::CreateGift() {
+    Can_click_refresh = false;  // until kRerollDelay after this roll, whatever an earlier box left
     OpJni::giftAd();
     bool anyColour = false;
     for (int colour = 0; colour < kColours; ++colour) anyColour = anyColour || levelHasColour(colour);
@@ -185,10 +175,10 @@ void kpx_Gift::CreateGift() {
 
 void kpx_Gift::showGift(int colour, const Gift& gift) {
     const engine::Size visible = engine::Director::instance().getVisibleSize();
-    kpx_Obj* piece = kpx_Obj::create(0, 0, gift.kind == 4 ? "N" : kColourKeys[colour], false);
+    kpx_Obj* piece = kpx_Obj::create(0, 0, gift.kind == 4 ? "N" : kpx_Obj::giftColourKey(colour), false);
     if (!piece) return;
     piece->setPosition(visible.width / 3 + 25, giftY);
-    piece->ChangeObjSkillType(shownSkill(gift.kind));
+    piece->ChangeObjSkillType(kpx_Obj::giftSkillType(gift.kind));
     piece->setScale(kGiftScale);
     addChild(piece, 0, kGiftTag);
 

@@ -18,6 +18,7 @@
 #include "kpx_ConfigData.h"
 #include "kpx_UserData.h"
 #include "kpx_GameLayer.h"
+#include "kpx_Obj.h"
 #include "kpx_Scene.h"
 
 // Index: the run's loop; the screens; attempts; pictures and hashes.
@@ -50,16 +51,6 @@ constexpr char kShopClose[] = "buy_btn_close";
 constexpr char kGiftPlay[] = "btn_ADplay";
 
 int storedCoins() { return engine::SettingsStore::instance().getIntegerForKey(kpx_keys::USER_GOLD, 0); }
-
-// The special a gift of `kind` gives its pieces.
-SkillType giftSkill(int kind) {
-    switch (kind) {
-        case 1: return SKILL_H;
-        case 2: return SKILL_V;
-        case 3: return SKILL_X;
-        default: return SKILL_COLOR;
-    }
-}
 
 int piecesWith(const BoardKeys& board, SkillType skill) {
     int count = 0;
@@ -254,6 +245,7 @@ private:
             return true;
         }
         if (!tapWhenReady(view, layoutButton(view, kGiftPlay))) return false;
+        if (m_leaving) return true;  // the box of the level after the run's last one
         attempt().giftKind = kpx_ConfigData::GameCanGift ? kpx_ConfigData::GameGiftSkillType : 0;
         attempt().giftCount = kpx_ConfigData::GameCanGift ? kpx_ConfigData::GameGiftCount : 0;
         return true;
@@ -354,7 +346,7 @@ private:
         if (const kpx_Scene* scene = m_session.gameScene()) attempt().level = scene->getLevel();
         const kpx_Atlas* board = m_session.board();
         if (board && attempt().giftKind != 0)
-            attempt().giftOnBoard = piecesWith(BoardKeys::read(*board), giftSkill(attempt().giftKind));
+            attempt().giftOnBoard = piecesWith(BoardKeys::read(*board), kpx_Obj::giftSkillType(attempt().giftKind));
     }
 
     void levelEnded(Screen screen) {
