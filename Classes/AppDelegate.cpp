@@ -72,6 +72,7 @@ void AppDelegate::connectScreensToBridge() {
 }
 
 AppDelegate::~AppDelegate() {
+    OpJni::setBuyGoldLayer(nullptr);  // the bridge lets the last coin shop go
     delete kpx_LevelData::getInstance();
     delete kpx_UserData::sharedUserData();
     delete kpx_ActionData::SharedActionData();

@@ -21,7 +21,7 @@
 #include "kpx_Obj.h"
 #include "kpx_Scene.h"
 
-// Index: the run's loop; the screens; attempts; pictures and hashes.
+// Index: the run's loop; the screens; the economy; attempts; pictures and hashes.
 
 namespace kpxbot {
 namespace {
