@@ -8,8 +8,15 @@
 
 #include "OpJni.h"
 
+#include "AppDelegate.h"
+
 #include "JvmFixture.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/services/FileUtils.h"
+#include "engine/ui/Widget.h"
+#include "kpx_BuyGold.h"
 #include "engine/services/JniHelper.h"
 #include "engine/services/SettingsStore.h"
 #include "kpx_UserData.h"
@@ -206,6 +213,31 @@ TEST_F(BridgeTest, raisingTheUnlockedLevelSendsOneEventAndLoweringItSendsNone) {
         EXPECT_EQ(events(), s.event);
     }
     delete data;
+    engine::SettingsStore::instance().close();
+}
+
+// The coin shop in this process's copy of the game: what a pack press hands the Java side.
+TEST_F(BridgeTest, twoPackPressesWithinTheirDelayStartOnePurchaseFlowWithThePacksId) {
+    engine::FileUtils::instance().setSearchPaths({KPX_SOURCE_RESOURCES});
+    AppDelegate::connectScreensToBridge();
+    {
+        engine::HeadlessOptions hostOptions;
+        hostOptions.dataDir = m_dir.string();
+        engine::HeadlessHost host(hostOptions);
+        engine::Director::instance().runWithScene(engine::Scene::create());
+        host.step();
+        kpx_BuyGold* shop = kpx_BuyGold::create();
+        engine::Director::instance().getRunningScene()->addChild(shop);
+        host.step();
+        shop->onBuy(engine::ui::findWidgetByName(shop->getLayout(), "btn_buy_4.99"));
+        shop->onBuy(engine::ui::findWidgetByName(shop->getLayout(), "btn_buy_49.99"));
+        for (int frame = 0; frame < 10; ++frame) host.step();
+        EXPECT_EQ(pluginCalls(), "callLaunchPurchaseFlow(com.brelt.plumtide.coin62)");
+        EXPECT_EQ(OpJni::_buyGoldLayer, shop);
+        OpJni::setBuyGoldLayer(nullptr);
+        OpJni::setScreens({});
+        engine::Director::instance().reset();
+    }
     engine::SettingsStore::instance().close();
 }
 
