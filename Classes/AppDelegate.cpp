@@ -2,11 +2,13 @@
 
 #include "OpJni.h"
 #include "kpx_ActionData.h"
+#include "kpx_BuyGold.h"
 #include "kpx_GridData.h"
 #include "kpx_LevelData.h"
 #include "kpx_MyArmaturePool.h"
 #include "kpx_ObjData.h"
 #include "kpx_Reborn.h"
+#include "kpx_RewardLayer.h"
 #include "kpx_SoundController.h"
 #include "kpx_StringUtil.h"
 #include "kpx_SubjoinData.h"
@@ -32,13 +34,6 @@ void installAnalyticsLoop() {
     static AnalyticsLoop* loop = new AnalyticsLoop();  // one for the process
     engine::Director::instance().getScheduler().scheduleUpdate(loop, 0, false,
                                                                [](float dt) { loop->mainloop(dt); });
-}
-
-// The screens that the Java side's callbacks reach.
-void connectScreensToBridge() {
-    OpJniScreens screens;
-    screens.rebornVideoWatched = kpx_Reborn::videoWatched;
-    OpJni::setScreens(screens);
 }
 
 // Screens as tall as 16:9 portrait or taller show the full 720-point width; wider ones the full
@@ -67,7 +62,17 @@ void writeFirstRunDefaults() {
 
 }  // namespace
 
+void AppDelegate::connectScreensToBridge() {
+    OpJniScreens screens;
+    screens.createRewardLayer = []() -> engine::Node* { return kpx_RewardLayer::create(); };
+    screens.rebornVideoWatched = kpx_Reborn::videoWatched;
+    screens.buyGoldObject = [](kpx_BuyGold* shop) -> engine::Ref* { return shop; };
+    screens.buyGoldSucc = [](kpx_BuyGold* shop, const std::string& productId) { shop->buySucc(productId); };
+    OpJni::setScreens(screens);
+}
+
 AppDelegate::~AppDelegate() {
+    OpJni::setBuyGoldLayer(nullptr);  // the bridge lets the last coin shop go
     delete kpx_LevelData::getInstance();
     delete kpx_UserData::sharedUserData();
     delete kpx_ActionData::SharedActionData();

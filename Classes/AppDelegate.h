@@ -24,4 +24,7 @@ public:
     static void nativeInit(int width, int height);
     // The delegate nativeInit created, or null before the first surface.
     static AppDelegate* launched();
+    // Registers with the bridge every screen the Java side's callbacks reach (the reward notice,
+    // the continue offer, the coin shop); the launch does it first thing.
+    static void connectScreensToBridge();
 };

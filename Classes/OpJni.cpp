@@ -111,6 +111,11 @@ void OpJni::showIcon(float a, float b, float c, float d) {
 
 bool OpJni::GiftAdAvailable() { return askPlugin("GiftAdAvailable"); }
 
+// The store's purchase flow runs on the Java side; it answers through paySucc with this id.
+void OpJni::callLaunchPurchaseFlow(const char* productId) {
+    JniHelper::callStaticVoid(kPlugin, "callLaunchPurchaseFlow", "(Ljava/lang/String;)V", productId);
+}
+
 // ---- The event class -----------------------------------------------------------------------
 
 void OpJni::onEvent(const char* eventId, const char* label, int value) {
@@ -127,7 +132,6 @@ void OpJni::callSignIn() {}
 void OpJni::callSignOut() {}
 void OpJni::callRank() {}
 void OpJni::callSubmitRankInfo(const char*, int) {}
-void OpJni::callLaunchPurchaseFlow(const char*) {}
 void OpJni::callToRate() {}
 void OpJni::showNativeAd() {}
 void OpJni::showNativeByInterstitial(int) {}

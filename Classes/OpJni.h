@@ -87,6 +87,8 @@ public:
     static bool hasIcon();
     static void showIcon(float a, float b, float c, float d);
     static bool GiftAdAvailable();
+    // Hands the Java side the product id of a coin pack to buy; it answers through paySucc.
+    static void callLaunchPurchaseFlow(const char* productId);
 
     // ---- The event class ----
     static void onEvent(const char* eventId, const char* label, int value);
@@ -100,7 +102,6 @@ public:
     static void callSignOut();
     static void callRank();
     static void callSubmitRankInfo(const char* board, int score);
-    static void callLaunchPurchaseFlow(const char* productId);  // the Java side runs the store
     static void callToRate();
     static void showNativeAd();
     static void showNativeByInterstitial(int place);

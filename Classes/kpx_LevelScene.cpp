@@ -5,10 +5,12 @@
 #include <string>
 
 #include "OpJni.h"
+#include "kpx_BuyGold.h"
 #include "kpx_ConfigData.h"
+#include "kpx_FreeCoins.h"
+#include "kpx_Gift.h"
 #include "kpx_Menu.h"
 #include "kpx_MenuKit.h"
-#include "kpx_MenuStandIn.h"
 #include "kpx_SoundController.h"
 #include "kpx_UserData.h"
 #include "kpx_Welcome.h"
@@ -35,27 +37,30 @@ void click() { kpx_SoundController::shareSoundController()->effectSound("btnClic
 
 engine::Scene* runningScene() { return engine::Director::instance().getRunningScene(); }
 
-// Closes the dialog with `tag` on the running scene; false when there is none.
-bool closeDialog(int tag) {
+engine::Node* dialogOnTop(int tag) {
     engine::Scene* running = runningScene();
-    auto* dialog = running ? dynamic_cast<kpx_MenuStandIn*>(running->getChildByTag(tag)) : nullptr;
-    if (!dialog) return false;
-    dialog->close();
-    return true;
+    return running ? running->getChildByTag(tag) : nullptr;
+}
+
+// The back key closes the dialog on top, as its own close button does; false when none is open.
+bool closeDialogOnTop() {
+    if (auto* freeCoins = dynamic_cast<kpx_FreeCoins*>(dialogOnTop(kpx_LevelScene::kFreeCoinsDialogTag))) {
+        freeCoins->removecallBack();
+        return true;
+    }
+    if (auto* shop = dynamic_cast<kpx_BuyGold*>(dialogOnTop(kpx_LevelScene::kShopDialogTag))) {
+        shop->removeCallBack();
+        return true;
+    }
+    if (auto* gift = dynamic_cast<kpx_Gift*>(dialogOnTop(kpx_LevelScene::kGiftTag))) {
+        gift->closegiftbox();
+        return true;
+    }
+    return false;
 }
 
 void addDialog(engine::Node* dialog, int zOrder, int tag) {
-    if (engine::Scene* running = runningScene()) running->addChild(dialog, zOrder, tag);
-}
-
-// The gift box, until it exists: what its construction and its play do to the routing flags.
-engine::Node* createGiftBox() {
-    kpx_ConfigData::isShowGiftLayer = false;
-    kpx_ConfigData::isShowGameOrLevel = true;
-    return kpx_MenuStandIn::create("kpx_Gift", [] {
-        kpx_ConfigData::isShowGameOrLevel = true;
-        kpx_loadingLayer::runInNewScene();
-    });
+    if (engine::Scene* running = runningScene(); running && dialog) running->addChild(dialog, zOrder, tag);
 }
 
 }  // namespace
@@ -96,6 +101,7 @@ void kpx_LevelScene::initBg() {
     uiLayer = group;
 
     listenTo("btn_back", kBackTag);
+    listenTo("btn_shop", kShopTag);
     const bool rewardsOffered = OpJni::callIsVideoReady() || OpJni::hasOffer();
     if (Widget* freeCoins = listenTo("btn_FreeCoins", kFreeCoinsTag); freeCoins && !rewardsOffered) {
         freeCoins->setVisible(false);
@@ -186,12 +192,10 @@ void kpx_LevelScene::refreshGoldLable() {
 }
 
 void kpx_LevelScene::keyBackClicked() {
-    if (closeDialog(kFreeCoinsDialogTag)) return;
-    if (closeDialog(kShopDialogTag)) {
+    if (closeDialogOnTop()) {
         refreshGoldLable();
         return;
     }
-    if (closeDialog(kGiftTag)) return;
     backToMainScene(nullptr);
 }
 
@@ -208,15 +212,13 @@ void kpx_LevelScene::backToMainScene(engine::Ref* sender) {
 void kpx_LevelScene::menuToVideo(engine::Ref* sender) {
     (void)sender;
     click();
-    kpx_MenuStandIn* dialog = kpx_MenuStandIn::create("kpx_FreeCoins");
-    dialog->setTouchPriority(kLayoutTouchPriority);
-    addDialog(dialog, kFreeCoinsDialogZOrder, kFreeCoinsDialogTag);
+    kpx_FreeCoins::show(kFreeCoinsDialogTag);
 }
 
 void kpx_LevelScene::ToBuyGold(engine::Ref* sender) {
     (void)sender;
     click();
-    addDialog(kpx_MenuStandIn::create("kpx_BuyGold"), kShopDialogZOrder, kShopDialogTag);
+    addDialog(kpx_BuyGold::create(), kShopDialogZOrder, kShopDialogTag);
 }
 
 void kpx_LevelScene::showGift(float dt) {
@@ -224,7 +226,7 @@ void kpx_LevelScene::showGift(float dt) {
     openGiftBox();
 }
 
-void kpx_LevelScene::openGiftBox() { addDialog(createGiftBox(), kGiftZOrder, kGiftTag); }
+void kpx_LevelScene::openGiftBox() { addDialog(kpx_Gift::create(), kGiftZOrder, kGiftTag); }
 
 // ---- press feedback ----
 

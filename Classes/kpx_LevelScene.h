@@ -2,7 +2,8 @@
 // The level map: every level as a button in a vertically scrolling grid of three columns, level 1
 // at the top, built from the stored progress each time the map is entered (open levels: up to
 // one past the unlock level). The layout "Level_UI.ExportJson" adds the back button, the coin
-// balance and the free-coins button.
+// balance and the free-coins button (both open free coins) and the coin shop button ("btn_shop",
+// tag kShopTag).
 //
 // Geometry (design points): rows kRowHeight apart from the bottom of the grid, a button centred
 // kRowHeight / 2 into its row; the scroll view shows kViewHeight of it from y kViewBottom. A grid

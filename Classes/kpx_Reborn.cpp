@@ -6,7 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/LabelAtlas.h"
-#include "kpx_DialogStandIn.h"
+#include "kpx_FreeCoins.h"
 #include "kpx_GameLayer.h"
 #include "kpx_LevelData.h"
 #include "kpx_Scene.h"
@@ -142,11 +142,7 @@ void kpx_Reborn::toLoseLayer() {
 }
 
 void kpx_Reborn::toGoldLayer() {
-    engine::Scene* running = engine::Director::instance().getRunningScene();
-    if (!running) return;
-    kpx_DialogStandIn* dialog = kpx_DialogStandIn::create("free coins");
-    dialog->setTag(kGoldDialogTag);
-    running->addChild(dialog, kGoldDialogZOrder);
+    kpx_FreeCoins::show(kGoldDialogTag);
 }
 
 void kpx_Reborn::fuhuo1() {

@@ -25,7 +25,6 @@ public:
     static constexpr int kBuyTag = 50026;
     static constexpr int kCoinsTag = 50027;
     static constexpr int kGoldDialogTag = 9561;
-    static constexpr int kGoldDialogZOrder = 1000;
     static constexpr float kVideoContinueDelay = 1.0f;
     static constexpr char kLayoutFile[] = "Reborn_UI.ExportJson";
 

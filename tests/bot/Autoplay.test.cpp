@@ -376,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"FrameGoesBack", "kpx-replay 2\nlevel 1\nseed 1\ntouch 9 down 1 2\nresult 8 1 win\n",
                 "line 5: frame goes back"},
         BadFile{"TrailingField", "kpx-replay 2\nlevel 1 2\n", "line 2: bad level"},
-        BadFile{"UnknownScreen", "kpx-replay 2\nlevel 1\nseed 1\nend 10 shop\n",
+        BadFile{"UnknownScreen", "kpx-replay 2\nlevel 1\nseed 1\nend 10 casino\n",
                 "line 4: bad end (wants: end FRAME SCREEN)"},
         BadFile{"NoEnd", "kpx-replay 2\nlevel 1\nseed 1\n",
                 "incomplete: a replay needs a level, a seed and an end line"},

@@ -8,8 +8,15 @@
 
 #include "OpJni.h"
 
+#include "AppDelegate.h"
+
 #include "JvmFixture.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/services/FileUtils.h"
+#include "engine/ui/Widget.h"
+#include "kpx_BuyGold.h"
 #include "engine/services/JniHelper.h"
 #include "engine/services/SettingsStore.h"
 #include "kpx_UserData.h"
@@ -20,6 +27,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 using engine::JniHelper;
 
@@ -87,6 +95,8 @@ TEST_F(BridgeTest, eachOperationCallsItsJavaMethodWithItsArguments) {
         {"hasIcon", [] { OpJni::hasIcon(); }, "hasIcon()"},
         {"showIcon", [] { OpJni::showIcon(1.5f, -2.25f, 0.1f, 3e38f); }, "showIcon(1.5,-2.25,0.1,3.0E38)"},
         {"GiftAdAvailable", [] { OpJni::GiftAdAvailable(); }, "GiftAdAvailable()"},
+        {"callLaunchPurchaseFlow", [] { OpJni::callLaunchPurchaseFlow("com.brelt.plumtide.coin10"); },
+         "callLaunchPurchaseFlow(com.brelt.plumtide.coin10)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.operation);
@@ -154,7 +164,6 @@ TEST_F(BridgeTest, operationsWithoutAJavaMethodCallNothingEvenWithThePlugInPrese
     OpJni::callSignOut();
     OpJni::callRank();
     OpJni::callSubmitRankInfo("board", 10);
-    OpJni::callLaunchPurchaseFlow("com.brelt.plumtide.coin10");
     OpJni::callToRate();
     OpJni::showNativeAd();
     OpJni::showNativeByInterstitial(3);
@@ -204,6 +213,31 @@ TEST_F(BridgeTest, raisingTheUnlockedLevelSendsOneEventAndLoweringItSendsNone) {
         EXPECT_EQ(events(), s.event);
     }
     delete data;
+    engine::SettingsStore::instance().close();
+}
+
+// The coin shop in this process's copy of the game: what a pack press hands the Java side.
+TEST_F(BridgeTest, twoPackPressesWithinTheirDelayStartOnePurchaseFlowWithThePacksId) {
+    engine::FileUtils::instance().setSearchPaths({KPX_SOURCE_RESOURCES});
+    AppDelegate::connectScreensToBridge();
+    {
+        engine::HeadlessOptions hostOptions;
+        hostOptions.dataDir = m_dir.string();
+        engine::HeadlessHost host(hostOptions);
+        engine::Director::instance().runWithScene(engine::Scene::create());
+        host.step();
+        kpx_BuyGold* shop = kpx_BuyGold::create();
+        engine::Director::instance().getRunningScene()->addChild(shop);
+        host.step();
+        shop->onBuy(engine::ui::findWidgetByName(shop->getLayout(), "btn_buy_4.99"));
+        shop->onBuy(engine::ui::findWidgetByName(shop->getLayout(), "btn_buy_49.99"));
+        for (int frame = 0; frame < 10; ++frame) host.step();
+        EXPECT_EQ(pluginCalls(), "callLaunchPurchaseFlow(com.brelt.plumtide.coin62)");
+        EXPECT_EQ(OpJni::_buyGoldLayer, shop);
+        OpJni::setBuyGoldLayer(nullptr);
+        OpJni::setScreens({});
+        engine::Director::instance().reset();
+    }
     engine::SettingsStore::instance().close();
 }
 
@@ -306,6 +340,62 @@ TEST_F(BridgeCallbackTest, aPurchaseWithNoShopRegisteredReachesNothing) {
     purchase("com.brelt.plumtide.coin62");
     EXPECT_FALSE(env()->ExceptionCheck());
     EXPECT_EQ(record(), "");
+}
+
+// What odd callbacks do to the coins when the game's own screens answer them: every amount the
+// Java side pays is credited once, by the notice or the shop it reached, and nothing else is.
+TEST_F(BridgeCallbackTest, oddCallbacksCreditExactlyWhatWasPaidThroughTheGameScreens) {
+    struct Step {
+        enum Kind { Reward, DueReward, Purchase, Frames, Shop, FreeCoins, NewScene } kind;
+        int coins = 0;           // a reward's coins, or frames to run
+        const char* id = "";     // a purchase's product id
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        int coins;  // the balance (from 100) once everything has settled
+    };
+    using S = Step;
+    const Case cases[] = {
+        {"a reward with the flag", {{S::DueReward, 30}}, 130},
+        {"a reward without the flag", {{S::Reward, 30}}, 100},
+        {"zero coins", {{S::DueReward, 0}}, 100},
+        {"negative coins", {{S::DueReward, -30}}, 100},
+        {"two rewards in one second", {{S::DueReward, 30}, {S::Frames, 30}, {S::DueReward, 50}}, 180},
+        {"a reward with the free-coins dialog up", {{S::FreeCoins}, {S::Frames, 30}, {S::DueReward, 30}}, 130},
+        {"a reward during a scene change", {{S::DueReward, 30}, {S::NewScene}}, 130},
+        {"a reward just before a scene change", {{S::NewScene}, {S::DueReward, 30}}, 130},
+        {"a pack bought", {{S::Shop}, {S::Purchase, 0, "com.brelt.plumtide.coin62"}}, 162},
+        {"an unknown product id", {{S::Shop}, {S::Purchase, 0, "com.brelt.plumtide.coin9999"}}, 100},
+        {"an empty product id", {{S::Shop}, {S::Purchase, 0, ""}}, 100},
+        {"a purchase with no shop open", {{S::Purchase, 0, "com.brelt.plumtide.coin62"}}, 100},
+        {"a purchase while the shop is being left", {{S::Shop}, {S::NewScene}, {S::Frames, 2},
+                                                     {S::Purchase, 0, "com.brelt.plumtide.coin10"}}, 110},
+        {"a purchase and a reward together", {{S::Shop}, {S::Purchase, 0, "com.brelt.plumtide.coin10"},
+                                              {S::DueReward, 30}}, 140},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JniHelper::callStaticVoid(kProbe, "close", "()V");
+        JniHelper::callStaticVoid(kProbe, "open", "(Ljava/lang/String;)V", m_dir.string());
+        JniHelper::callStaticVoid(kProbe, "useGameScreens", "()V");
+        JniHelper::callStaticVoid(kProbe, "setCoins", "(I)V", 100);
+        for (const Step& step : c.steps) {
+            switch (step.kind) {
+                case S::DueReward: JniHelper::callStaticVoid(kProbe, "setVideoGetCoins", "(Z)V", true); [[fallthrough]];
+                case S::Reward: reward(step.coins); break;
+                case S::Purchase: purchase(step.id); break;
+                case S::Frames: JniHelper::callStaticVoid(kProbe, "step", "(I)V", step.coins); break;
+                case S::Shop: JniHelper::callStaticVoid(kProbe, "openShop", "()V"); break;
+                case S::FreeCoins: JniHelper::callStaticVoid(kProbe, "openFreeCoins", "()V"); break;
+                case S::NewScene: JniHelper::callStaticVoid(kProbe, "replaceScene", "()V"); break;
+            }
+            EXPECT_FALSE(env()->ExceptionCheck());
+        }
+        JniHelper::callStaticVoid(kProbe, "step", "(I)V", 300);  // every notice and shop has done
+        EXPECT_EQ(JniHelper::callStaticInt(kProbe, "coins", "()I"), c.coins);
+        EXPECT_EQ(flag().substr(0, 7), "not due");
+    }
 }
 
 // ---- The shipping library ------------------------------------------------------------------

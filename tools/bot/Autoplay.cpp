@@ -10,14 +10,18 @@
 #include "Bot.h"
 #include "Navigator.h"
 #include "engine/core/Ref.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/nodes/ScrollView.h"
 #include "engine/render/software/FrameCapture.h"
 #include "engine/ui/Widget.h"
 #include "kpx_Atlas.h"
+#include "kpx_ConfigData.h"
+#include "kpx_UserData.h"
 #include "kpx_GameLayer.h"
+#include "kpx_Obj.h"
 #include "kpx_Scene.h"
 
-// Index: the run's loop; the screens; attempts; pictures and hashes.
+// Index: the run's loop; the screens; the economy; attempts; pictures and hashes.
 
 namespace kpxbot {
 namespace {
@@ -38,6 +42,29 @@ constexpr char kRate[] = "btn_rate";
 constexpr char kBuyContinue[] = "reborn_btn_buy";
 constexpr char kVideoContinue[] = "btn_free";
 constexpr char kResume[] = "btn_resume";
+constexpr char kFreeCoins[] = "btn_FreeCoins";
+constexpr char kWatchVideo[] = "btn_free";
+constexpr char kOfferWall[] = "btn_offer";
+constexpr char kShop[] = "btn_shop";
+constexpr char kPack[] = "btn_buy_4.99";
+constexpr char kShopClose[] = "buy_btn_close";
+constexpr char kGiftPlay[] = "btn_ADplay";
+
+int storedCoins() { return engine::SettingsStore::instance().getIntegerForKey(kpx_keys::USER_GOLD, 0); }
+
+int piecesWith(const BoardKeys& board, SkillType skill) {
+    int count = 0;
+    for (int row = 0; row < board.rows(); ++row)
+        for (int col = 0; col < board.cols(); ++col)
+            if (const PieceKeys* piece = board.piece({row, col}); piece && piece->skill == skill) ++count;
+    return count;
+}
+
+// The reward notice shows its banner a second after it came up; the banner pops in 0.5 s.
+constexpr uint64_t kBannerShownFrames = 100;
+
+// What the economy does next on the level map.
+enum class Economy { EarnByVideo, BuyPack, Done };
 
 class Run {
 public:
@@ -50,6 +77,8 @@ public:
           m_finger(m_session.host(), recording ? &recording->touches : nullptr),
           m_navigator(m_session.host(), m_finger) {
         m_report.seed = options.session.seed;
+        m_balance = storedCoins();
+        if (!options.economy) m_economy = Economy::Done;
         if (m_recording) {
             m_recording->level = options.session.level;
             m_recording->seed = options.session.seed;
@@ -64,6 +93,7 @@ public:
         while (!m_stopped) {
             const ScreenView view = currentScreen();
             if (view.screen != m_screen) see(view);
+            countCoins(view.screen);
             if (host.frames() - m_journeyStart >= m_options.maxFrames) {
                 stop("gave up on the " + std::string(screenName(m_screen)) + " screen after " +
                      std::to_string(m_options.maxFrames) + " frames without getting on");
@@ -91,6 +121,8 @@ private:
         m_navigator.newScreen();
         m_shot = false;
         m_videoAsked = false;
+        m_screenSince = m_session.host().frames();
+        if (view.screen == Screen::GiftBox) m_giftTaps = 0;
         if (view.screen == Screen::None) return;
         ++m_screensSeen;
         attempt().path.push_back(screenName(view.screen));
@@ -110,7 +142,12 @@ private:
             case Screen::None: return false;
             case Screen::Welcome: return tapWhenReady(view, layoutButton(view, kPlay));
             case Screen::Map: return onMap(view);
-            case Screen::GiftBox: return tapWhenReady(view, view.layer);
+            case Screen::GiftBox: return onGiftBox(view);
+            case Screen::FreeCoins: return onFreeCoins(view);
+            case Screen::Shop: return onShop(view);
+            case Screen::Reward:  // it goes by itself; its picture once the banner is up
+                if (m_session.host().frames() - m_screenSince >= kBannerShownFrames) shootScreen();
+                return false;
             case Screen::Loading:
                 if (m_navigator.ready(view, view.layer)) shootScreen();
                 return false;
@@ -137,6 +174,14 @@ private:
             }
             return false;
         }
+        if (m_economy == Economy::EarnByVideo) {
+            if (engine::ui::Widget* freeCoins = layoutButton(view, kFreeCoins)) return tapWhenReady(view, freeCoins);
+            m_economy = Economy::BuyPack;  // no video and no offer wall
+        }
+        if (m_economy == Economy::BuyPack) {
+            if (engine::ui::Widget* shop = layoutButton(view, kShop)) return tapWhenReady(view, shop);
+            m_economy = Economy::Done;
+        }
         const engine::Node* face = levelFace(view, m_wanted);
         if (!face) {
             noOpenButton(view);
@@ -153,6 +198,80 @@ private:
         if (m_navigator.scrollToward(scroll, shown)) return true;
         stop("level " + std::to_string(m_wanted) + " cannot be scrolled into view on the map");
         return false;
+    }
+
+    // ---- the economy -----------------------------------------------------------------------
+
+    bool onFreeCoins(const ScreenView& view) {
+        const uint64_t now = m_session.host().frames();
+        if (m_economy == Economy::EarnByVideo && !m_answerAwaited) {
+            engine::ui::Widget* watch = layoutButton(view, kWatchVideo);
+            if (!watch) watch = layoutButton(view, kOfferWall);
+            if (watch && !tapWhenReady(view, watch)) return false;
+            m_answerAwaited = watch != nullptr;
+            m_askedAt = now;
+            if (watch) return true;
+        }
+        if (m_answerAwaited && !m_answered && now - m_askedAt < AutoplayOptions::kAnswerFrames) return false;
+        if (!tapWhenReady(view, layoutButton(view, kClose))) return false;
+        if (m_economy == Economy::EarnByVideo) m_economy = Economy::BuyPack;
+        m_answerAwaited = m_answered = false;
+        return true;
+    }
+
+    bool onShop(const ScreenView& view) {
+        const uint64_t now = m_session.host().frames();
+        if (m_economy == Economy::BuyPack) {
+            if (!tapWhenReady(view, layoutButton(view, kPack))) return false;
+            m_economy = Economy::Done;
+            m_answerAwaited = true;
+            m_answered = false;
+            m_askedAt = now;
+            return true;
+        }
+        // A completed purchase closes the shop by itself.
+        if (m_answerAwaited && (m_answered || now - m_askedAt < AutoplayOptions::kAnswerFrames)) return false;
+        if (!tapWhenReady(view, layoutButton(view, kShopClose))) return false;
+        m_answerAwaited = false;
+        return true;
+    }
+
+    // With the economy: the box, then the gift (a re-roll), then play; without it: play at once.
+    bool onGiftBox(const ScreenView& view) {
+        if (m_options.economy && m_giftTaps == 0) {
+            const engine::Node* box = closedGiftBox(view);
+            if (!tapWhenReady(view, box)) return false;
+            ++m_giftTaps;
+            return true;
+        }
+        if (m_options.economy && m_giftTaps == 1) {
+            if (!tapWhenReady(view, shownGift(view))) return false;
+            ++m_giftTaps;
+            return true;
+        }
+        if (!tapWhenReady(view, layoutButton(view, kGiftPlay))) return false;
+        if (m_leaving) return true;  // the box of the level after the run's last one
+        attempt().giftKind = kpx_ConfigData::GameCanGift ? kpx_ConfigData::GameGiftSkillType : 0;
+        attempt().giftCount = kpx_ConfigData::GameCanGift ? kpx_ConfigData::GameGiftCount : 0;
+        return true;
+    }
+
+    // Counts a change of the stored balance to the attempt under way.
+    void countCoins(Screen screen) {
+        const int balance = storedCoins();
+        if (balance == m_balance) return;
+        const int change = balance - m_balance;
+        m_balance = balance;
+        LevelReport& now = attempt();
+        now.coins = balance;
+        if (change < 0) {
+            now.coinsSpent -= change;
+        } else if (screen == Screen::Shop) {
+            now.coinsByPurchase += change;
+        } else {
+            now.coinsByVideo += change;
+        }
+        if (change > 0 && m_answerAwaited) m_answered = true;
     }
 
     bool onGame() {
@@ -229,6 +348,7 @@ private:
         LevelReport next;
         next.level = level;
         next.attempt = number;
+        next.coinsBefore = next.coins = m_balance;
         m_report.levels.push_back(next);
         m_wanted = level;
         m_journeyStart = m_session.host().frames();
@@ -244,6 +364,9 @@ private:
         m_gameStartTime = Clock::now();
         m_awaitingRest = false;
         if (const kpx_Scene* scene = m_session.gameScene()) attempt().level = scene->getLevel();
+        const kpx_Atlas* board = m_session.board();
+        if (board && attempt().giftKind != 0)
+            attempt().giftOnBoard = piecesWith(BoardKeys::read(*board), kpx_Obj::giftSkillType(attempt().giftKind));
     }
 
     void levelEnded(Screen screen) {
@@ -362,8 +485,15 @@ private:
 
     Screen m_screen = Screen::None;  // the last screen seen
     int m_screensSeen = 0;
+    uint64_t m_screenSince = 0;  // the frame the current screen came up
     bool m_shot = false;        // of the current screen
     bool m_videoAsked = false;  // on the current continue offer
+    Economy m_economy = Economy::EarnByVideo;
+    bool m_answerAwaited = false;  // a reward or a purchase was asked for
+    bool m_answered = false;       // ... and coins came
+    uint64_t m_askedAt = 0;
+    int m_giftTaps = 0;            // on the current gift box
+    int m_balance = 0;             // the stored coins last seen
     bool m_stopped = false;
 
     int m_wanted = 0;               // the level the run heads for

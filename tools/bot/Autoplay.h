@@ -20,6 +20,15 @@
 // A run whose first level shows no open button on the map (locked in the progress store, or not on
 // the map at all) cannot start: it ends there, with `cannotStart` and the reason.
 //
+// The economy, when asked for: on its first visit to the level map the run earns coins by a reward
+// video (the free-coins button, "btn_free", or the offer wall, "btn_offer", when no video is
+// ready; then it closes the dialog once the coins came or after
+// kAnswerFrames), then buys the 62-coin pack in the coin shop ("btn_shop", "btn_buy_4.99"; the
+// shop closes itself after the purchase, or the run closes it after kAnswerFrames); on every gift
+// box it opens the box, re-rolls the gift once by tapping it and plays with it (without the
+// economy it plays without opening the box). Every change of the stored balance is counted to
+// the attempt under way: a rise while the shop is up as bought, any other rise as earned by video,
+// a fall as spent.
 // Pictures, when asked for (drawing is off otherwise): one of every screen the run passes, at the
 // moment the bot acts on it (the loading layer once looked at, the game scene when it first takes
 // a swap), named "<n>-<screen>.png" with n the screen's place in the run from 001; and, when asked
@@ -91,6 +100,8 @@ struct AutoplayOptions {
     bool shotAfterEachMove = false;
     uint64_t maxFrames = kTwentyGameMinutes;
     uint64_t maxRunFrames = kLongestRunFrames;
+    bool economy = false;
+    static constexpr uint64_t kAnswerFrames = 10 * 60;  // for a reward or a purchase to come
 };
 
 struct LevelReport {
@@ -106,6 +117,17 @@ struct LevelReport {
     double gameSeconds = 0;
     uint64_t frames = 0;
     double wallMilliseconds = 0;
+    // Coins ("USER_GOLD") when the attempt set off and as it ended, and the changes between.
+    int coinsBefore = 0;
+    int coins = 0;
+    int coinsByVideo = 0;
+    int coinsByPurchase = 0;
+    int coinsSpent = 0;
+    // The gift rolled on the gift box the attempt went through (kind 1 to 4, count; 0 for none),
+    // and the pieces with the gift's special on the board when play started.
+    int giftKind = 0;
+    int giftCount = 0;
+    int giftOnBoard = 0;
     // The screens passed since the previous attempt's last tap (from the launch for the first
     // one); the run's last attempt goes on to where the run's last tap led.
     std::vector<std::string> path;

@@ -8,10 +8,15 @@
 #include "engine/nodes/MenuItem.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/Widget.h"
+#include "kpx_BuyGold.h"
+#include "kpx_FreeCoins.h"
+#include "kpx_Gift.h"
+#include "kpx_Obj.h"
 #include "kpx_LevelScene.h"
 #include "kpx_Menu.h"
 #include "kpx_MenuEx.h"
 #include "kpx_ModalLayer.h"
+#include "kpx_RewardLayer.h"
 #include "kpx_Scene.h"
 #include "kpx_UserData.h"
 #include "kpx_Welcome.h"
@@ -28,6 +33,7 @@ struct Named {
 constexpr Named kNames[] = {
     {Screen::None, "none"},     {Screen::Welcome, "welcome"},
     {Screen::Map, "map"},       {Screen::GiftBox, "gift"},
+    {Screen::FreeCoins, "free-coins"}, {Screen::Shop, "shop"}, {Screen::Reward, "reward"},
     {Screen::Loading, "loading"}, {Screen::Game, "game"},
     {Screen::Pause, "pause"},   {Screen::Continue, "continue"},
     {Screen::RatingContinue, "rating-continue"}, {Screen::Rating, "rating"},
@@ -52,11 +58,22 @@ ScreenView overGame(kpx_Scene& scene) {
     return {Screen::Game, &scene};
 }
 
-engine::Node* loadingLayer(const engine::Scene& scene) {
+template <typename Layer>
+engine::Node* childOf(const engine::Scene& scene) {
     for (engine::Node* child : scene.getChildren())
-        if (dynamic_cast<kpx_loadingLayer*>(child)) return child;
+        if (dynamic_cast<Layer*>(child)) return child;
     return nullptr;
 }
+
+// The dialogs that open on the running scene itself, topmost first.
+ScreenView dialogOn(const engine::Scene& scene) {
+    if (engine::Node* reward = childOf<kpx_RewardLayer>(scene)) return {Screen::Reward, reward};
+    if (engine::Node* freeCoins = childOf<kpx_FreeCoins>(scene)) return {Screen::FreeCoins, freeCoins};
+    if (engine::Node* shop = childOf<kpx_BuyGold>(scene)) return {Screen::Shop, shop};
+    return {};
+}
+
+const kpx_Gift* giftOf(const ScreenView& view) { return dynamic_cast<const kpx_Gift*>(view.layer); }
 
 }  // namespace
 
@@ -88,11 +105,12 @@ Outcome outcomeOf(Screen screen) {
 ScreenView currentScreen() {
     engine::Scene* running = engine::Director::instance().getRunningScene();
     if (!running) return {};
+    if (const ScreenView dialog = dialogOn(*running); dialog.layer) return dialog;
     if (auto* game = dynamic_cast<kpx_Scene*>(running->getChildByTag(kpx_Scene::kSceneTag))) return overGame(*game);
     if (engine::Node* gift = running->getChildByTag(kpx_LevelScene::kGiftTag)) return {Screen::GiftBox, gift};
     if (engine::Node* map = running->getChildByTag(kpx_LevelScene::kMapTag)) return {Screen::Map, map};
     if (engine::Node* welcome = running->getChildByTag(kpx_Welcome::kWelcomeTag)) return {Screen::Welcome, welcome};
-    if (engine::Node* loading = loadingLayer(*running)) return {Screen::Loading, loading};
+    if (engine::Node* loading = childOf<kpx_loadingLayer>(*running)) return {Screen::Loading, loading};
     return {};
 }
 
@@ -100,6 +118,8 @@ engine::ui::Widget* layoutButton(const ScreenView& view, const char* name) {
     const engine::Node* root = nullptr;
     if (const auto* welcome = dynamic_cast<const kpx_Welcome*>(view.layer)) {
         root = welcome->getUILayer();
+    } else if (const auto* map = dynamic_cast<const kpx_LevelScene*>(view.layer)) {
+        root = map->getUILayer();
     } else if (const auto* modal = dynamic_cast<const kpx_ModalLayer*>(view.layer)) {
         root = modal->getLayout();
     }
@@ -132,6 +152,16 @@ const engine::Node* levelFace(const ScreenView& map, int level) {
 bool hasLevelButton(const ScreenView& map, int level) {
     const auto* layer = dynamic_cast<const kpx_LevelScene*>(map.layer);
     return layer && layer->getLevelButton(level);
+}
+
+const engine::Node* closedGiftBox(const ScreenView& gift) {
+    const kpx_Gift* box = giftOf(gift);
+    return box ? box->getGiftBox() : nullptr;
+}
+
+const engine::Node* shownGift(const ScreenView& gift) {
+    const kpx_Gift* box = giftOf(gift);
+    return box ? static_cast<const engine::Node*>(box->getShownGift()) : nullptr;
 }
 
 engine::Rect screenRect(const engine::Node& node) {

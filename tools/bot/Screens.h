@@ -26,6 +26,9 @@ enum class Screen {
     Welcome,
     Map,
     GiftBox,         // over the map
+    FreeCoins,       // the free-coins dialog, over the map or a game screen
+    Shop,            // the coin shop, over the map
+    Reward,          // the coin reward notice, over any screen
     Loading,
     Game,            // the game scene with no screen over it
     Pause,           // the screens over the game scene, from here on
@@ -36,8 +39,8 @@ enum class Screen {
     Win,
 };
 
-// "none", "welcome", "map", "gift", "loading", "game", "pause", "continue", "rating-continue",
-// "rating", "lose", "win".
+// "none", "welcome", "map", "gift", "free-coins", "shop", "reward", "loading", "game", "pause",
+// "continue", "rating-continue", "rating", "lose", "win".
 const char* screenName(Screen screen);
 // The screen of that name; false for a name screenName never gives.
 bool screenNamed(const std::string& name, Screen& screen);
@@ -56,8 +59,9 @@ struct ScreenView {
 
 ScreenView currentScreen();
 
-// The button of that name in the layout of a welcome, pause, continue, rating, lose or win
-// screen; null when there is none or it takes no touches now.
+// The button of that name in the layout of the welcome screen, the level map or a modal screen
+// (gift box, free coins, shop, pause, continue, rating, lose, win); null when there is none or
+// it takes no touches now.
 engine::ui::Widget* layoutButton(const ScreenView& view, const char* name);
 // A press on the screen is being handled: its buttons ignore touches meanwhile.
 bool isBusy(const ScreenView& view);
@@ -68,6 +72,10 @@ const engine::ScrollView* levelScroll(const ScreenView& map);
 const engine::Node* levelFace(const ScreenView& map, int level);
 // `level` has a button on the map, open or locked.
 bool hasLevelButton(const ScreenView& map, int level);
+
+// On the gift box: the closed box (null once opened), and the gift shown (null before).
+const engine::Node* closedGiftBox(const ScreenView& gift);
+const engine::Node* shownGift(const ScreenView& gift);
 
 // A node's content rectangle on the screen: the bounds of its corners through every transform
 // above it.

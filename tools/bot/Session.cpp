@@ -45,6 +45,7 @@ GameSession::GameSession(const SessionOptions& options, Start start)
         m_app = launch();
         if (freshStore && options.level > 1) kpx_UserData::sharedUserData()->SetUnlockLevel(options.level - 1);
     }
+    if (options.onLaunch) options.onLaunch();
     m_host.step();
 }
 

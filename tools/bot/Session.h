@@ -13,6 +13,7 @@
 // every run starts as a first launch does. A GameSession on such a store raises the unlock
 // level to the one before `level`, so that the level map opens `level` (level 1 is always open).
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,9 @@ struct SessionOptions {
     int level = 1;  // the level played (LevelSession), or the first one the run heads for
     long seed = 1;
     std::string dataDir;
+    // Runs right after the game's launch handler, before the first frame (e.g. to start the
+    // desktop's Java side afresh for the run).
+    std::function<void()> onLaunch;
 };
 
 class GameSession {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "DesktopJava.h"
 #include "Startup.h"
 #include "Verbs.h"
 #include "bot/Autoplay.h"
@@ -13,13 +14,18 @@
 namespace kpx {
 namespace {
 
-void printLine(long seed, const kpxbot::LevelReport& level) {
+void printLine(long seed, const kpxbot::LevelReport& level, bool economy) {
     std::printf("level=%d attempt=%d seed=%ld result=%s screen=%s score=%d stars=%d moves=%d continues=%d "
-                "game_seconds=%.2f frames=%llu wall_ms=%.1f\n",
+                "game_seconds=%.2f frames=%llu wall_ms=%.1f",
                 level.level, level.attempt, seed, kpxbot::resultName(level.result),
                 level.screen.empty() ? "none" : level.screen.c_str(), level.score, level.stars, level.moves,
                 level.continues, level.gameSeconds, static_cast<unsigned long long>(level.frames),
                 level.wallMilliseconds);
+    if (economy)
+        std::printf(" coins_before=%d coins=%d by_video=%d by_purchase=%d spent=%d gift=%d:%d gift_on_board=%d",
+                    level.coinsBefore, level.coins, level.coinsByVideo, level.coinsByPurchase, level.coinsSpent,
+                    level.giftKind, level.giftCount, level.giftOnBoard);
+    std::printf("\n");
 }
 
 void printJson(long seed, const kpxbot::LevelReport& level) {
@@ -27,10 +33,14 @@ void printJson(long seed, const kpxbot::LevelReport& level) {
     for (const std::string& screen : level.path) path += (path.empty() ? "\"" : ", \"") + screen + "\"";
     std::printf("{\"level\": %d, \"attempt\": %d, \"seed\": %ld, \"result\": \"%s\", \"screen\": \"%s\", "
                 "\"score\": %d, \"stars\": %d, \"moves\": %d, \"continues\": %d, \"gameSeconds\": %.2f, "
-                "\"frames\": %llu, \"wallMilliseconds\": %.1f, \"path\": [%s]}\n",
+                "\"frames\": %llu, \"wallMilliseconds\": %.1f, \"coinsBefore\": %d, \"coins\": %d, "
+                "\"coinsByVideo\": %d, \"coinsByPurchase\": %d, \"coinsSpent\": %d, \"gift\": {\"kind\": %d, "
+                "\"count\": %d, \"onBoard\": %d}, \"path\": [%s]}\n",
                 level.level, level.attempt, seed, kpxbot::resultName(level.result), level.screen.c_str(), level.score,
                 level.stars, level.moves, level.continues, level.gameSeconds,
-                static_cast<unsigned long long>(level.frames), level.wallMilliseconds, path.c_str());
+                static_cast<unsigned long long>(level.frames), level.wallMilliseconds, level.coinsBefore, level.coins,
+                level.coinsByVideo, level.coinsByPurchase, level.coinsSpent, level.giftKind, level.giftCount,
+                level.giftOnBoard, path.c_str());
 }
 
 bool writeReplayFile(const std::string& path, const kpxbot::Recording& recording) {
@@ -88,20 +98,28 @@ bool runOptions(const Options& options, kpxbot::AutoplayOptions& autoplay) {
     } else {
         return refuse("--then wants next, retry or menu", then);
     }
+    // The economy spends coins on continues unless told otherwise.
+    if (options.has("economy")) autoplay.continueBy = kpxbot::ContinueBy::Coins;
     if (options.has("continue")) {
         const std::string by = options.get("continue");
         if (by == "coins") {
             autoplay.continueBy = kpxbot::ContinueBy::Coins;
         } else if (by == "video") {
             autoplay.continueBy = kpxbot::ContinueBy::Video;
+        } else if (by == "none") {
+            autoplay.continueBy = kpxbot::ContinueBy::Nothing;
         } else {
-            return refuse("--continue wants coins or video", by);
+            return refuse("--continue wants coins, video or none", by);
         }
     }
     long attempts = 0;
     if (!options.number("attempts", kCounts, autoplay.attempts, attempts)) return false;
     autoplay.attempts = static_cast<int>(attempts);
     autoplay.session.dataDir = options.get("data");
+    autoplay.economy = options.has("economy");
+    PlatformAnswers answers;
+    if (!startJavaSide("autoplay", options, answers)) return false;
+    if (options.has("jvm")) autoplay.session.onLaunch = [answers] { DesktopJava::startPlatform(answers); };
     return true;
 }
 
@@ -149,7 +167,7 @@ int runAutoplay(const Options& options) {
             if (options.has("json")) {
                 printJson(report.seed, level);
             } else {
-                printLine(report.seed, level);
+                printLine(report.seed, level, autoplay.economy);
             }
             if (level.result == kpxbot::RunResult::Stuck) exitCode = 1;
         }

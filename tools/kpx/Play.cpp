@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "DesktopJava.h"
 #include "Startup.h"
 #include "Verbs.h"
 #include "bot/Launch.h"
@@ -40,6 +41,8 @@ int runPlay(const Options& options) {
     }
     if (options.has("shot") && !writableFile(options, "shot", options.get("shot"))) return 2;
     if (!options.number("seed", kSeeds, 1, windowOptions.seed)) return 2;
+    PlatformAnswers answers;
+    if (!startJavaSide("play", options, answers)) return 2;
     windowOptions.dataDir = options.get("data", engine::SettingsStore::defaultDirectory());
     windowOptions.title = "kpx - level " + std::to_string(level);
 
@@ -50,6 +53,7 @@ int runPlay(const Options& options) {
         return 1;
     }
     app = kpxbot::launchIntoLevel(level);
+    if (options.has("jvm")) DesktopJava::startPlatform(answers);
     const uint64_t ran = host.run(frames > 0 ? static_cast<uint64_t>(frames) : 0);
     std::printf("level %d: %llu frames\n", level, static_cast<unsigned long long>(ran));
     if (options.has("shot")) {

@@ -266,6 +266,13 @@ std::vector<Picture> build() {
         {"UI/kpxdialog/win_rays.png", 440, 440, plain(lightRays)},
         {"UI/kpxdialog/rate_caption_win.png", 540, 60, words("Enjoying the game? Rate us!")},
         {"UI/kpxdialog/rate_caption_continue.png", 540, 60, words("Rate us for a free continue!")},
+
+        // ---- free coins and gift box ----
+        {"UI/kpxdialog/btn_watch.png", 300, 100, buttonWith(purple, "Watch Video")},
+        {"UI/kpxdialog/btn_shop.png", 110, 110, roundWith(green, Glyph::Plus, "Shop")},
+        {"UI/kpxdialog/btn_offers.png", 300, 100, buttonWith(orange, "Offers")},
+        {"UI/kpxdialog/caption_freecoins.png", 540, 60, words("Watch a video for free coins!")},
+        {"UI/kpxdialog/caption_gift.png", 540, 60, words("Tap the box to open your gift!")},
     };
 }
 

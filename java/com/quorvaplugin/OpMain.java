@@ -5,11 +5,17 @@ import java.util.List;
 
 /**
  * Desktop stand-in for the app's plug-in class: advertising, reward videos, the offer wall, the
- * store page and sharing. Every static method the native bridge calls records itself as
- * "name(arg,...)" (floats as Float.toString, a null string as "null") and answers what it was
- * told with the setters below. Nothing calls back on its own: deliverCoinsReward and
- * deliverPurchase hand a result to the native side when the caller decides, on the caller's
- * thread (which must be the game's render thread).
+ * store, the store page and sharing. Every static method the native bridge calls records itself
+ * as "name(arg,...)" (floats as Float.toString, a null string as "null") and answers what it was
+ * told with the setters below.
+ *
+ * The platform is simulated in game time, which only advance() moves: a video played while one is
+ * ready runs VIDEO_SECONDS and then pays VIDEO_COINS through coinsReward (or pays nothing when it
+ * is set to close early); the offer wall, while there is one, pays OFFER_COINS after
+ * OFFER_SECONDS; a purchase flow completes after STORE_SECONDS with paySucc and the product id it
+ * was started for, unless the store is set to leave it unanswered. The results reach the native
+ * side inside advance(), on its caller's thread (which must be the game's render thread), in the
+ * order they fell due. deliverCoinsReward and deliverPurchase hand a result over at once.
  */
 public final class OpMain {
     private static final List<String> calls = new ArrayList<>();
@@ -21,6 +27,30 @@ public final class OpMain {
     private static boolean giftAdAvailable;
     private static boolean backPressedAnswer;
     private static int interstitialAnswer;
+
+    public static final float VIDEO_SECONDS = 3.0f;
+    public static final int VIDEO_COINS = 30;
+    public static final float OFFER_SECONDS = 5.0f;
+    public static final int OFFER_COINS = 60;
+    public static final float STORE_SECONDS = 2.0f;
+
+    private static boolean videoPaysOut = true;
+    private static boolean storeAnswers = true;
+    private static double clock;
+    private static final List<Due> due = new ArrayList<>();
+
+    /** A result the simulated platform hands to the native side once the clock reaches it. */
+    private static final class Due {
+        final double at;
+        final int coins;          // for a reward
+        final String productId;   // for a purchase; null for a reward
+
+        Due(double at, int coins, String productId) {
+            this.at = at;
+            this.coins = coins;
+            this.productId = productId;
+        }
+    }
 
     private OpMain() {}
 
@@ -85,14 +115,25 @@ public final class OpMain {
         return videoReady;
     }
 
-    public static void callVideoPlay() { record("callVideoPlay"); }
+    public static void callVideoPlay() {
+        record("callVideoPlay");
+        if (videoReady && videoPaysOut) schedule(VIDEO_SECONDS, VIDEO_COINS, null);
+    }
 
     public static boolean hasOffer() {
         record("hasOffer");
         return offerAvailable;
     }
 
-    public static void callOferrwallPlay() { record("callOferrwallPlay"); }
+    public static void callOferrwallPlay() {
+        record("callOferrwallPlay");
+        if (offerAvailable) schedule(OFFER_SECONDS, OFFER_COINS, null);
+    }
+
+    public static void callLaunchPurchaseFlow(String productId) {
+        record("callLaunchPurchaseFlow", productId);
+        if (storeAnswers) schedule(STORE_SECONDS, 0, productId == null ? "" : productId);
+    }
 
     public static void clickIcon() { record("clickIcon"); }
 
@@ -126,9 +167,43 @@ public final class OpMain {
 
     public static void setInterstitialAnswer(int answer) { interstitialAnswer = answer; }
 
-    /** Forgets the record and every answer (all false / 0). */
+    /** False: a video played runs and closes early, paying nothing. */
+    public static void setVideoPaysOut(boolean paysOut) { videoPaysOut = paysOut; }
+
+    /** False: purchase flows are never answered. */
+    public static void setStoreAnswers(boolean answers) { storeAnswers = answers; }
+
+    // ---- The simulated platform's clock ---------------------------------------------------------
+
+    /** Moves the clock on by the game's frame time and hands over every result that fell due. */
+    public static void advance(float seconds) {
+        clock += seconds;
+        while (!due.isEmpty() && due.get(0).at <= clock) {
+            Due next = due.remove(0);
+            if (next.productId == null) {
+                coinsReward(next.coins);
+            } else {
+                paySucc(next.productId);
+            }
+        }
+    }
+
+    /** Results not handed over yet. */
+    public static int pendingCount() { return due.size(); }
+
+    private static void schedule(float seconds, int coins, String productId) {
+        Due entry = new Due(clock + seconds, coins, productId);
+        int at = due.size();
+        while (at > 0 && due.get(at - 1).at > entry.at) --at;
+        due.add(at, entry);
+    }
+
+    /** Forgets the record, every answer (all false / 0, videos pay, the store answers) and the results due. */
     public static void reset() {
         calls.clear();
+        due.clear();
+        clock = 0;
+        videoPaysOut = storeAnswers = true;
         videoReady = nativeAdsAvailable = offerAvailable = iconAvailable = giftAdAvailable = false;
         backPressedAnswer = false;
         interstitialAnswer = 0;

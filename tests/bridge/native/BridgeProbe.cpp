@@ -1,12 +1,18 @@
 // The native half of kpxtest.BridgeProbe: a copy of the game (every class, the engine and a
 // headless host) that the embedded JVM loads, so that the JVM finds the bridge's exported
-// callbacks in it. The screens' entries are stand-ins that record what reached them.
+// callbacks in it. The screens' entries are stand-ins that record what reached them, or the
+// game's own screens (useGameScreens) with the shipped content on the search path.
 #include <jni.h>
 
 #include <memory>
 #include <string>
 
+#include "AppDelegate.h"
 #include "OpJni.h"
+#include "engine/services/FileUtils.h"
+#include "kpx_BuyGold.h"
+#include "kpx_FreeCoins.h"
+#include "kpx_LevelScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
@@ -121,6 +127,38 @@ JNIEXPORT jstring JNICALL Java_kpxtest_BridgeProbe_sceneChildren(JNIEnv* env, jc
         children += std::to_string(child->getTag()) + "@" + std::to_string(child->getZOrder());
     }
     return text(env, children);
+}
+
+JNIEXPORT void JNICALL Java_kpxtest_BridgeProbe_useGameScreens(JNIEnv*, jclass) {
+    engine::FileUtils::instance().setSearchPaths({KPX_SOURCE_RESOURCES, KPX_GENERATED_RESOURCES});
+    AppDelegate::connectScreensToBridge();
+}
+
+JNIEXPORT void JNICALL Java_kpxtest_BridgeProbe_openShop(JNIEnv*, jclass) {
+    kpx_BuyGold* shop = kpx_BuyGold::create();
+    engine::Director::instance().getRunningScene()->addChild(shop, kpx_LevelScene::kShopDialogZOrder,
+                                                           kpx_LevelScene::kShopDialogTag);
+    OpJni::setBuyGoldLayer(shop);  // as a pack press does
+}
+
+JNIEXPORT void JNICALL Java_kpxtest_BridgeProbe_openFreeCoins(JNIEnv*, jclass) {
+    kpx_FreeCoins::show(kpx_LevelScene::kFreeCoinsDialogTag);
+}
+
+JNIEXPORT void JNICALL Java_kpxtest_BridgeProbe_replaceScene(JNIEnv*, jclass) {
+    engine::Director::instance().replaceScene(engine::Scene::create());
+}
+
+JNIEXPORT void JNICALL Java_kpxtest_BridgeProbe_step(JNIEnv*, jclass, jint frames) {
+    for (int i = 0; i < frames; ++i) g_host->step();
+}
+
+JNIEXPORT void JNICALL Java_kpxtest_BridgeProbe_setCoins(JNIEnv*, jclass, jint coins) {
+    engine::SettingsStore::instance().setIntegerForKey(kpx_keys::USER_GOLD, coins);
+}
+
+JNIEXPORT jint JNICALL Java_kpxtest_BridgeProbe_coins(JNIEnv*, jclass) {
+    return engine::SettingsStore::instance().getIntegerForKey(kpx_keys::USER_GOLD, 0);
 }
 
 }  // extern "C"

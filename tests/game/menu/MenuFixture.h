@@ -2,7 +2,7 @@
 // The menu tests' fixture: a headless engine with a fresh progress store in a scratch directory,
 // the shipped content and the generated pictures on the search path (a scratch directory first,
 // for a config table of the test's own), fresh data singletons, the sound table loaded, the
-// routing flags at their launch values and no stand-in dialog recorded.
+// routing flags at their launch values.
 // Screens are shown as the running scene and found by their tags; widgets and level buttons are
 // touched where they are on screen, as a finger would.
 
@@ -17,7 +17,9 @@
 #include "kpx_ConfigData.h"
 #include "kpx_LevelScene.h"
 #include "kpx_Menu.h"
-#include "kpx_MenuStandIn.h"
+#include "kpx_BuyGold.h"
+#include "kpx_FreeCoins.h"
+#include "kpx_Gift.h"
 #include "kpx_SoundController.h"
 #include "kpx_UserData.h"
 #include "kpx_Welcome.h"
@@ -48,7 +50,6 @@ protected:
         kpx_SoundController::shareSoundController()->InitSoundData("kpx_Doc_JSON/voice.json");
         kpx_ConfigData::isShowGameOrLevel = true;
         kpx_ConfigData::isShowGiftLayer = false;
-        kpx_MenuStandIn::clearOpened();
         engine::Audio::instance().clearRequests();
         umeng::MobClickRecord::clear();
     }

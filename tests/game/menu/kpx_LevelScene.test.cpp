@@ -154,17 +154,18 @@ TEST_F(LevelMapTest, TappingLevelSixOpensTheGiftBoxOverTheMap) {
     tap(map->getLevelButton(6));
     frames(1);
     EXPECT_TRUE(started(6));
-    auto* gift = dynamic_cast<kpx_MenuStandIn*>(running()->getChildByTag(kpx_LevelScene::kGiftTag));
+    auto* gift = dynamic_cast<kpx_Gift*>(running()->getChildByTag(kpx_LevelScene::kGiftTag));
     ASSERT_NE(gift, nullptr);
-    EXPECT_EQ(gift->getScreen(), "kpx_Gift");
     EXPECT_EQ(gift->getZOrder(), kpx_LevelScene::kGiftZOrder);
     EXPECT_EQ(runningChild<kpx_LevelScene>(), map);
     EXPECT_TRUE(kpx_ConfigData::isShowGameOrLevel);
     EXPECT_FALSE(kpx_ConfigData::isShowGiftLayer);
 
-    EXPECT_EQ(kpx_MenuStandIn::opened().size(), 1u);
-    tap(map->getLevelButton(6));  // the box lies over the map: this is its play
+    tap(map->getLevelButton(6));  // the box lies over the map and takes the touch
     frames(1);
+    EXPECT_EQ(runningChild<kpx_loadingLayer>(), nullptr);
+    tap(gift->getLayout()->getChildByName("btn_ADplay"));
+    frames(10);
     EXPECT_NE(runningChild<kpx_loadingLayer>(), nullptr);
 }
 
@@ -202,9 +203,8 @@ TEST_F(LevelMapTest, DialogsOpenOnTheRunningSceneWithTheirTags) {
     kpx_LevelScene* map = showMapOf(-1);
     map->menuToVideo(nullptr);
     map->ToBuyGold(nullptr);
-    EXPECT_EQ(kpx_MenuStandIn::opened(), (std::vector<std::string>{"kpx_FreeCoins", "kpx_BuyGold"}));
-    engine::Node* freeCoins = running()->getChildByTag(kpx_LevelScene::kFreeCoinsDialogTag);
-    engine::Node* shop = running()->getChildByTag(kpx_LevelScene::kShopDialogTag);
+    engine::Node* freeCoins = dynamic_cast<kpx_FreeCoins*>(running()->getChildByTag(kpx_LevelScene::kFreeCoinsDialogTag));
+    engine::Node* shop = dynamic_cast<kpx_BuyGold*>(running()->getChildByTag(kpx_LevelScene::kShopDialogTag));
     ASSERT_NE(freeCoins, nullptr);
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(freeCoins->getZOrder(), kpx_LevelScene::kFreeCoinsDialogZOrder);
@@ -225,8 +225,9 @@ TEST_P(MapBackKey, ClosesTheTopDialogFirst) {
         if (tag == kpx_LevelScene::kShopDialogTag) map->ToBuyGold(nullptr);
         if (tag == kpx_LevelScene::kGiftTag) kpx_LevelScene::openGiftBox();
     }
-    host->pressBack();
     frames(1);
+    host->pressBack();
+    frames(15);  // the closing animation
     for (int tag : {kpx_LevelScene::kFreeCoinsDialogTag, kpx_LevelScene::kShopDialogTag, kpx_LevelScene::kGiftTag}) {
         const bool expected = std::count(GetParam().left.begin(), GetParam().left.end(), tag) > 0;
         EXPECT_EQ(running()->getChildByTag(tag) != nullptr, expected) << tag;
@@ -265,7 +266,7 @@ TEST_F(LevelMapTest, ALayoutButtonActsOnceAndTheMapStaysBusyHalfASecondAfterItsA
         map->mainBtCallback(coins, TouchEventType::ENDED);
     }
     frames(8);  // the release takes 0.1 s
-    EXPECT_EQ(kpx_MenuStandIn::opened(), (std::vector<std::string>{"kpx_FreeCoins"}));
+    EXPECT_NE(running()->getChildByTag(kpx_LevelScene::kFreeCoinsDialogTag), nullptr);
     frames(26);
     EXPECT_TRUE(map->isBusy());
     frames(4);

@@ -14,7 +14,6 @@
 #include "engine/services/MobClickCpp.h"
 #include "engine/ui/LabelAtlas.h"
 #include "engine/ui/Widget.h"
-#include "kpx_DialogStandIn.h"
 #include "kpx_GameLayer.h"
 #include "kpx_ModalLayer.h"
 #include "kpx_Scene.h"
@@ -42,7 +41,6 @@ protected:
         kpx_SoundController::shareSoundController()->InitSoundData("kpx_Doc_JSON/voice.json");
         engine::Audio::instance().clearRequests();
         umeng::MobClickRecord::clear();
-        kpx_DialogStandIn::clearOpened();
         user()->setMaxLevel(99);
         kpx_ConfigData::isShowGiftLayer = false;
         kpx_ConfigData::isShowGameOrLevel = true;

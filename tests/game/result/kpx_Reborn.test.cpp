@@ -4,6 +4,7 @@
 
 #include "ScreenFixture.h"
 #include "kpx_Faile.h"
+#include "kpx_FreeCoins.h"
 #include "kpx_Reborn.h"
 
 namespace {
@@ -112,16 +113,15 @@ TEST_F(RebornTest, ClosingTheOfferShowsTheLoseScreen) {
 TEST_F(RebornTest, TheFreeCoinsDialogOpensOverTheOfferWhichStaysUsable) {
     kpx_Reborn* offer = openOffer(0);
     offer->toGoldLayer();
-    engine::Node* dialog = director().getRunningScene()->getChildByTag(kpx_Reborn::kGoldDialogTag);
+    auto* dialog = dynamic_cast<kpx_FreeCoins*>(director().getRunningScene()->getChildByTag(kpx_Reborn::kGoldDialogTag));
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->getZOrder(), kpx_Reborn::kGoldDialogZOrder);
-    EXPECT_EQ(kpx_DialogStandIn::opened(), std::vector<std::string>{"free coins"});
+    EXPECT_EQ(dialog->getZOrder(), kpx_FreeCoins::kZOrder);
+    frames(25);  // "Add"
 
     // Coins credited meanwhile: the HUD's refresh reaches the offer, which then sells.
     store().setIntegerForKey(kpx_keys::USER_GOLD, 40);
     offer->refreshGold();
-    host->tap({360, 100});  // closes the dialog
-    frames(2);
+    press(dialog, "btn_close");
     ASSERT_EQ(director().getRunningScene()->getChildByTag(kpx_Reborn::kGoldDialogTag), nullptr);
     EXPECT_EQ(textOf(offer, "AtlasLabel_coins"), "40");
     press(offer, "reborn_btn_buy");

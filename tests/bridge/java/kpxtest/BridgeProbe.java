@@ -35,4 +35,24 @@ public final class BridgeProbe {
 
     /** The running scene's children as "tag@zOrder", in child order. */
     public static native String sceneChildren();
+
+    /** The game's own screens answer the callbacks, with the shipped content to build them from. */
+    public static native void useGameScreens();
+
+    /** A coin shop on the running scene, registered with the bridge as a pack press does. */
+    public static native void openShop();
+
+    /** The free-coins dialog on the running scene. */
+    public static native void openFreeCoins();
+
+    /** A new scene replaces the running one at the next frame. */
+    public static native void replaceScene();
+
+    /** Runs frames of the headless engine. */
+    public static native void step(int frames);
+
+    public static native void setCoins(int coins);
+
+    /** "USER_GOLD". */
+    public static native int coins();
 }
