@@ -22,7 +22,8 @@
 // a swap), named "<n>-<screen>.png" with n the screen's place in the run from 001; and, when asked
 // for as well, one after each move (once the board has come to rest, or when the level ended
 // first) in the folder "<n>-game" of the game scene it was made on, as "move-001.png", ...
-// counted over the attempt.
+// counted over the attempt; and one of each tutorial step before the bot acts on it, in the same
+// folder, as "tutorial-01-board.png", "tutorial-02-tap-1.png" (a tap step's first page), ...
 // A recording, when asked for, receives every touch, the board hash (BoardHash.h) after each move
 // at the same moments as the pictures, the end of every attempt and the run's end; replaying it
 // (Replay.h) must meet the same.
@@ -34,6 +35,7 @@
 #include "Finger.h"
 #include "Screens.h"
 #include "Session.h"
+#include "Tutorial.h"
 
 namespace kpxbot {
 
@@ -82,6 +84,8 @@ struct AutoplayOptions {
     int attempts = 3;      // at one level, at most
     std::string shotsDir;  // empty: no pictures
     bool shotAfterEachMove = false;
+    // Tutorial board steps are left by their skip button instead of the swap the finger shows.
+    bool skipTutorials = false;
     uint64_t maxFrames = kTwentyGameMinutes;
 };
 
@@ -98,6 +102,8 @@ struct LevelReport {
     double gameSeconds = 0;
     uint64_t frames = 0;
     double wallMilliseconds = 0;
+    // The tutorial steps the attempt passed, in order.
+    std::vector<TutorialStep> tutorial;
     // The screens passed since the previous attempt's last tap (from the launch for the first
     // one); the run's last attempt goes on to where the run's last tap led.
     std::vector<std::string> path;

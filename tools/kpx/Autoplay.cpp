@@ -13,13 +13,33 @@
 namespace kpx {
 namespace {
 
+// "board,tap/2,..." (a tap step with the taps it took), "-" for none.
+std::string tutorialText(const kpxbot::LevelReport& level) {
+    std::string text;
+    for (const kpxbot::TutorialStep& step : level.tutorial)
+        text += (text.empty() ? "" : ",") + step.kind + (step.kind == "tap" ? "/" + std::to_string(step.pages) : "");
+    return text.empty() ? "-" : text;
+}
+
+std::string tutorialJson(const kpxbot::LevelReport& level) {
+    std::string json;
+    int number = 0;
+    for (const kpxbot::TutorialStep& step : level.tutorial) {
+        json += json.empty() ? "" : ", ";
+        json += "{\"step\": " + std::to_string(++number) + ", \"kind\": \"" + step.kind + "\"";
+        if (step.kind == "tap") json += ", \"pages\": " + std::to_string(step.pages);
+        json += "}";
+    }
+    return json;
+}
+
 void printLine(long seed, const kpxbot::LevelReport& level) {
     std::printf("level=%d attempt=%d seed=%ld result=%s screen=%s score=%d stars=%d moves=%d continues=%d "
-                "game_seconds=%.2f frames=%llu wall_ms=%.1f\n",
+                "game_seconds=%.2f frames=%llu wall_ms=%.1f tutorial=%s\n",
                 level.level, level.attempt, seed, kpxbot::resultName(level.result),
                 level.screen.empty() ? "none" : level.screen.c_str(), level.score, level.stars, level.moves,
                 level.continues, level.gameSeconds, static_cast<unsigned long long>(level.frames),
-                level.wallMilliseconds);
+                level.wallMilliseconds, tutorialText(level).c_str());
 }
 
 void printJson(long seed, const kpxbot::LevelReport& level) {
@@ -27,10 +47,11 @@ void printJson(long seed, const kpxbot::LevelReport& level) {
     for (const std::string& screen : level.path) path += (path.empty() ? "\"" : ", \"") + screen + "\"";
     std::printf("{\"level\": %d, \"attempt\": %d, \"seed\": %ld, \"result\": \"%s\", \"screen\": \"%s\", "
                 "\"score\": %d, \"stars\": %d, \"moves\": %d, \"continues\": %d, \"gameSeconds\": %.2f, "
-                "\"frames\": %llu, \"wallMilliseconds\": %.1f, \"path\": [%s]}\n",
+                "\"frames\": %llu, \"wallMilliseconds\": %.1f, \"tutorial\": [%s], \"path\": [%s]}\n",
                 level.level, level.attempt, seed, kpxbot::resultName(level.result), level.screen.c_str(), level.score,
                 level.stars, level.moves, level.continues, level.gameSeconds,
-                static_cast<unsigned long long>(level.frames), level.wallMilliseconds, path.c_str());
+                static_cast<unsigned long long>(level.frames), level.wallMilliseconds, tutorialJson(level).c_str(),
+                path.c_str());
 }
 
 bool writeReplayFile(const std::string& path, const kpxbot::Recording& recording) {
@@ -119,6 +140,7 @@ int runAutoplay(const Options& options) {
         return 2;
     }
     autoplay.shotAfterEachMove = options.has("move-shots");
+    autoplay.skipTutorials = options.has("skip-tutorials");
 
     int exitCode = 0;
     kpxbot::Recording recording;
