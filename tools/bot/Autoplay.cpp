@@ -126,7 +126,9 @@ private:
     }
 
     bool onMap(const ScreenView& view) {
-        if (m_leaving && m_options.then == Then::Menu) {  // the run's last tap has led here
+        // The run's last tap has led here: by the menu button, or by "next" after the last level
+        // there is (the game shows the map then).
+        if (m_leaving && (m_options.then == Then::Menu || !levelFace(view, m_wanted))) {
             if (m_navigator.ready(view, view.layer)) {
                 shootScreen();
                 stop();
