@@ -42,7 +42,7 @@ TEST_P(ShippedTutorials, EveryStepIsPassedInOrder) {
     EXPECT_EQ(stepsOf(run),
               "1: board tap/2\n"
               "2: tap/1 tap/1 tap/1 tap/1 board\n"
-              "3: tap/1 tap/1 tap/3 tap/1 tap/1\n"
+              "3: tap/1 tap/1 tap/2 tap/1 tap/1 tap/1\n"
               "4: tap/1 tap/1 board\n"
               "5: tap/1 board\n"
               "6: tap/1\n");
@@ -54,7 +54,7 @@ TEST_P(ShippedTutorials, SkippingLeavesTheFirstBoardStepAndEndsTheTutorial) {
     EXPECT_EQ(stepsOf(run),
               "1: skip\n"
               "2: tap/1 tap/1 tap/1 tap/1 skip\n"
-              "3: tap/1 tap/1 tap/3 tap/1 tap/1\n"
+              "3: tap/1 tap/1 tap/2 tap/1 tap/1 tap/1\n"
               "4: tap/1 tap/1 skip\n"
               "5: tap/1 skip\n"
               "6: tap/1\n");
