@@ -101,8 +101,8 @@ void kpx_OverlayLayer::InitTutorialData(const rapidjson::Value& step) {
     addChild(m_maskTexture, kMaskZOrder);
 
     // Areas.
-    const rapidjson::Value* names_ = member(tap, "tutorialAreaType");
-    const std::string list = names_ && names_->IsString() ? names_->GetString() : "";
+    const rapidjson::Value* areaNames = member(tap, "tutorialAreaType");
+    const std::string list = areaNames && areaNames->IsString() ? areaNames->GetString() : "";
     for (const std::string& name : kpx_StringUtil::shareStringUtil()->split(list, ",")) addArea(name, tap);
     setHightLightRect(m_areas);
 }

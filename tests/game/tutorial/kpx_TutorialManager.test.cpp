@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "kpx_Atlas.h"
 #include "kpx_Grid.h"
+#include "kpx_Skill.h"
 
 namespace kpxtest {
 namespace {
@@ -89,6 +90,23 @@ TEST_F(TutorialTest, ABoardStepFollowedByATapStepRestoresTheBoardBeforeTheOverla
     EXPECT_EQ(overlay(), nullptr);
     EXPECT_TRUE(tutorial()->isTutorialEnd());
     EXPECT_TRUE(pauses());
+}
+
+// The idle hint and the boosters wait for the tutorial's end.
+TEST_F(TutorialTest, NoIdleHintAndNoBoosterWhileATutorialRuns) {
+    playTutorial(boardStep(kSwapRows()));
+    ASSERT_FALSE(board_->getSkills().empty());
+    const kpx_Skill* hammer = board_->getSkills().front();
+    engine::Touch onHammer(0, hammer->getParent()->convertToWorldSpace(hammer->getPosition()));
+    ASSERT_EQ(board_->skillAt(onHammer.getLocation()), hammer);
+    EXPECT_FALSE(board_->ccTouchBegan(&onHammer));
+    frames(330);  // past the hint's five seconds
+    EXPECT_EQ(countSounds(sounds, "tips"), 0);
+
+    tapOn(skipButton());
+    EXPECT_TRUE(board_->ccTouchBegan(&onHammer));
+    board_->ccTouchEnded(&onHammer);
+    EXPECT_TRUE(host->runUntil([this] { return countSounds(sounds, "tips") > 0; }, 330));
 }
 
 // ---- tap steps -------------------------------------------------------------------------------
