@@ -11,7 +11,6 @@
 #include <fstream>
 #include <string>
 
-#include "engine/nodes/MenuItem.h"
 #include "kpx_Obj.h"
 #include "kpx_OverlayLayer.h"
 #include "kpx_TutorialManager.h"
