@@ -288,7 +288,8 @@ void kpx_TutorialManager::doDisableGameObj(const rapidjson::Value& step) {
 
     engine::MenuItemSprite* skip = kpx_UIUtil::sharedUIUtil()->createMenuItemSpriteBySprite(
         engine::Sprite::create("UI/kpxTutorial/skip.png"), engine::Sprite::create("UI/kpxTutorial/skip.png"),
-        [this](engine::Ref* sender) { skipTutorial(sender); });
+        // The manager is reached anew: the button may outlive this instance (teardown deletes it).
+        [](engine::Ref* sender) { getInstance()->skipTutorial(sender); });
     skip->setName(kSkipName);
     skip->setPosition(mask->getContentSize().width / 2, kSkipY);
     engine::Menu* menu = engine::Menu::create({skip});
