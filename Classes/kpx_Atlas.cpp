@@ -214,13 +214,8 @@ void kpx_Atlas::createGrids() {
 std::vector<bool> kpx_Atlas::tutorialMarks() const {
     std::vector<bool> marks(m_grids.size(), false);
     if (!kpx_TutorialManager::getInstance()->isHasToutorial(m_level)) return marks;
-    char name[64];
-    std::snprintf(name, sizeof name, "kpx_Doc_JSON/tutorial_%04d.json", m_level);
-    engine::FileUtils& files = engine::FileUtils::instance();
-    const std::string text = files.getStringFromFile(files.fullPathForFilename(name));
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) return marks;
+    if (!kpx_TutorialManager::loadLevelFile(m_level, doc)) return marks;
     auto steps = doc.FindMember("steps");
     if (steps == doc.MemberEnd() || !steps->value.IsArray() || steps->value.Empty()) return marks;
     const rapidjson::Value& first = steps->value[0];
@@ -452,6 +447,7 @@ kpx_Skill* kpx_Atlas::skillAt(engine::Vec2 point) const {
 }
 
 bool kpx_Atlas::beginSkillDrag(kpx_Skill* skill, engine::Vec2 point) {
+    if (!kpx_TutorialManager::getInstance()->isTutorialEnd()) return false;
     (void)skill;
     (void)point;
     return true;

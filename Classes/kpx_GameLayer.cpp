@@ -320,12 +320,16 @@ void kpx_GameLayer::placeGoalIcons() {
     }
 }
 
-// From the icon's lower left corner, `designSize` in design units.
+// From the icon's lower left corner, `designSize` in design units. An icon's picture is centred
+// on its position (its node keeps the anchor at its origin), so the corner is half its scaled
+// size from there.
 void kpx_GameLayer::setTutorialTargetArea(engine::Node* firstIcon, engine::Size designSize) {
     const engine::Size visible = visibleSize();
-    const engine::Rect box = firstIcon->boundingBox();
-    tutorial()->setTargetAreaRect({box.origin.x, box.origin.y, designSize.width * visible.width / 720,
-                                   designSize.height * visible.height / 1280});
+    const engine::Size size = firstIcon->getContentSize();
+    const engine::Vec2 at = firstIcon->getPosition();
+    tutorial()->setTargetAreaRect({at.x - size.width * firstIcon->getScaleX() / 2,
+                                   at.y - size.height * firstIcon->getScaleY() / 2,
+                                   designSize.width * visible.width / 720, designSize.height * visible.height / 1280});
 }
 
 // ---- the opening goal panel ------------------------------------------------------------------

@@ -22,3 +22,29 @@ std::vector<std::string> kpx_StringUtil::split(std::string text, const std::stri
     if (!text.empty()) parts.push_back(text);
     return parts;
 }
+
+std::string kpx_StringUtil::wrap(const std::string& text, size_t lineChars) const {
+    std::string out, line, word;
+    const auto endWord = [&] {
+        if (word.empty()) return;
+        if (!line.empty() && line.size() + 1 + word.size() > lineChars) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        word.clear();
+    };
+    for (char c : text) {
+        if (c != ' ' && c != '\n') {
+            word += c;
+            continue;
+        }
+        endWord();
+        if (c == '\n') {
+            out += line + "\n";
+            line.clear();
+        }
+    }
+    endWord();
+    return out + line;
+}

@@ -253,8 +253,11 @@ TEST_F(AutoplayTest, PicturesOfEveryScreenInOrderAndAfterEachMoveWhenAsked) {
     const kpxbot::RunReport run = kpxbot::autoplay(options);
     ASSERT_EQ(run.levels.size(), 1u);
     EXPECT_EQ(run.shotFailures, 0);
+    // Level 1's tutorial: the swap the finger shows, then a tap step of two pages.
     std::vector<std::string> expected = {"001-welcome.png", "002-map.png", "003-loading.png", "004-game.png",
-                                         "005-win.png",     "006-loading.png", "007-game.png"};
+                                         "005-win.png",     "006-loading.png", "007-game.png",
+                                         "004-game/tutorial-01-board.png", "004-game/tutorial-02-tap-1.png",
+                                         "004-game/tutorial-02-tap-2.png"};
     for (int move = 1; move <= run.levels.front().moves; ++move) {
         char name[32];
         std::snprintf(name, sizeof name, "004-game/move-%03d.png", move);

@@ -1,7 +1,9 @@
 // Reference pictures of the game as a player sees it: the shipped content and the generated
 // pictures, a first run with a fixed seed, the game scene of a shipped level. They guard the
-// board's mask and frame around holes, the HUD with the opening goal panel, and a cascade with
-// its removals and goal flights. The references are the frames reduced four times (180 x 320);
+// board's mask and frame around holes, the HUD with the opening goal panel, a cascade with its
+// removals and goal flights, and the two kinds of tutorial step: a board step (dim with its
+// cut-outs, finger, hint panel with pictures, skip button) and a tap step (dark overlay with the
+// highlighted area, its arrow and the text panel). The references are the frames reduced four times (180 x 320);
 // after an intended change of the look, run with KPX_UPDATE_GOLDENS=1, look at the pictures
 // under tests/resources/render/game/ and commit them.
 
@@ -19,6 +21,8 @@
 #include "bot/Bot.h"
 #include "bot/Finger.h"
 #include "bot/Swaps.h"
+#include "bot/Screens.h"
+#include "bot/Tutorial.h"
 #include "engine/core/Director.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/render/software/FrameCapture.h"
@@ -77,6 +81,18 @@ protected:
     }
     const engine::CairoRenderer& frame() { return m_capture->frame(); }
 
+    // The tutorial's pages tapped through, up to its first board step (or its end).
+    void tapThroughPages() {
+        kpxbot::Finger finger(*m_host);
+        for (int taps = 0; taps < 20; ++taps) {
+            const kpxbot::TutorialView view = kpxbot::tutorialOn(*m_game);
+            if (!view.panel) break;
+            finger.tap(kpxbot::centreOf(kpxbot::screenRect(*view.panel)));
+            m_host->runFrames(5);
+        }
+        ASSERT_EQ(kpxbot::tutorialOn(*m_game).overlay, nullptr);
+    }
+
     // The first legal swap (in the bot's cell order) that lines up three or more pieces with `key`.
     std::optional<kpxbot::SwapOutcome> swapLiningUp(const std::string& key) const {
         const kpxbot::BoardKeys keys = kpxbot::BoardKeys::read(*m_game->getBoard());
@@ -104,6 +120,7 @@ private:
 TEST_F(GameGoldens, ABoardWithHolesShowsItsFrameAndHidesWhatLiesOutside) {
     openLevel(6);
     startPlay();
+    tapThroughPages();
     EXPECT_TRUE(kpxtest::matchesGolden(frame(), "game/board-with-holes", kScreenTolerance));
 }
 
@@ -115,16 +132,34 @@ TEST_F(GameGoldens, TheHudAtLevelStartShowsTheOpeningGoalPanel) {
     EXPECT_TRUE(kpxtest::matchesGolden(frame(), "game/hud-at-start", kScreenTolerance));
 }
 
-// Level 2 mid-cascade: a line of goal pieces removed, copies flying to their goal icon.
+// Level 2 mid-cascade: its tutorial's line of four beside a row of double crates removed, the
+// crates hit, copies flying to their goal icon.
 TEST_F(GameGoldens, ACascadeShowsRemovalsAndGoalFlights) {
     openLevel(2);
     startPlay();
-    const auto swap = swapLiningUp("C");
+    tapThroughPages();
+    const auto swap = swapLiningUp("D");
     ASSERT_TRUE(swap.has_value());
     kpxbot::Finger finger(*m_host);
     kpxbot::Bot::perform(*m_game->getBoard(), *swap, finger);
     m_host->runFrames(24);
     EXPECT_TRUE(kpxtest::matchesGolden(frame(), "game/cascade-with-flights", kScreenTolerance));
+}
+
+// Level 1 at its start: the first swap shown on the dimmed board, the finger on its way.
+TEST_F(GameGoldens, ATutorialBoardStepDimsAllButItsCellsAndShowsTheSwap) {
+    openLevel(1);
+    startPlay();
+    ASSERT_NE(kpxbot::tutorialOn(*m_game).finger, nullptr);
+    EXPECT_TRUE(kpxtest::matchesGolden(frame(), "game/tutorial-board-step", kScreenTolerance));
+}
+
+// Level 3 at its start: the clock's counter cut out of the dark overlay, its arrow and its text.
+TEST_F(GameGoldens, ATutorialTapStepHighlightsItsAreaWithArrowAndText) {
+    openLevel(3);
+    startPlay();
+    ASSERT_NE(kpxbot::tutorialOn(*m_game).overlay, nullptr);
+    EXPECT_TRUE(kpxtest::matchesGolden(frame(), "game/tutorial-tap-step", kScreenTolerance));
 }
 
 }  // namespace

@@ -48,4 +48,7 @@ TEST(Formats, TheDocumentedSamplesAreTheTestedFiles) {
         ASSERT_FALSE(text.empty()) << sample;
         EXPECT_TRUE(containsBlock(blocks, text)) << sample << " is not in FORMATS.md as it stands";
     }
+    const std::string tutorial = readFile(std::string(resources) + "/kpx_Doc_JSON/tutorial_0001.json");
+    ASSERT_FALSE(tutorial.empty());
+    EXPECT_TRUE(containsBlock(blocks, tutorial)) << "level 1's tutorial is not in FORMATS.md as it stands";
 }

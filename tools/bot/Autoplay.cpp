@@ -75,7 +75,8 @@ public:
           m_session(options.session),
           m_bot(static_cast<uint64_t>(options.session.seed)),
           m_finger(m_session.host(), recording ? &recording->touches : nullptr),
-          m_navigator(m_session.host(), m_finger) {
+          m_navigator(m_session.host(), m_finger),
+          m_tutorial(m_session.host(), m_finger) {
         m_report.seed = options.session.seed;
         m_balance = storedCoins();
         if (!options.economy) m_economy = Economy::Done;
@@ -289,13 +290,35 @@ private:
             stop();
             return false;
         }
+        switch (playTutorial()) {
+            case TutorialPlayer::Act::None: break;
+            case TutorialPlayer::Act::Waiting: return false;
+            case TutorialPlayer::Act::Tapped: return true;
+            case TutorialPlayer::Act::Swapped: moveMade(); return true;
+        }
         const auto swap = m_bot.choose(BoardKeys::read(*board), Goals::read(m_session.hud()));
         if (!swap) return false;
         m_movesLeftBeforeDrag = m_session.hud() ? m_session.hud()->getMovesLeft() : 0;
         Bot::perform(*board, *swap, m_finger);
+        moveMade();
+        return true;
+    }
+
+    TutorialPlayer::Act playTutorial() {
+        const kpx_Scene* scene = m_session.gameScene();
+        if (!scene) return TutorialPlayer::Act::None;
+        m_movesLeftBeforeDrag = m_session.hud() ? m_session.hud()->getMovesLeft() : 0;
+        const TutorialPlayer::Act act = m_tutorial.act(*scene, m_options.skipTutorials, [this](const std::string& name) {
+            if (!m_options.shotsDir.empty() && !m_movesFolder.empty()) shoot(m_movesFolder + "/" + name + ".png");
+        });
+        attempt().tutorial = m_tutorial.passed();
+        return act;
+    }
+
+    // A swap was dragged: the board is watched until it has come to rest.
+    void moveMade() {
         ++attempt().moves;
         m_awaitingRest = true;
-        return true;
     }
 
     void noOpenButton(const ScreenView& map) {
@@ -363,6 +386,7 @@ private:
         m_gameStartFrame = m_session.host().frames();
         m_gameStartTime = Clock::now();
         m_awaitingRest = false;
+        m_tutorial.forget();
         if (const kpx_Scene* scene = m_session.gameScene()) attempt().level = scene->getLevel();
         const kpx_Atlas* board = m_session.board();
         if (board && attempt().giftKind != 0)
@@ -481,6 +505,7 @@ private:
     Bot m_bot;
     Finger m_finger;
     Navigator m_navigator;
+    TutorialPlayer m_tutorial;
     RunReport m_report;
 
     Screen m_screen = Screen::None;  // the last screen seen

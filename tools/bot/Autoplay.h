@@ -34,7 +34,8 @@
 // a swap), named "<n>-<screen>.png" with n the screen's place in the run from 001; and, when asked
 // for as well, one after each move (once the board has come to rest, or when the level ended
 // first) in the folder "<n>-game" of the game scene it was made on, as "move-001.png", ...
-// counted over the attempt.
+// counted over the attempt; and one of each tutorial step before the bot acts on it, in the same
+// folder, as "tutorial-01-board.png", "tutorial-02-tap-1.png" (a tap step's first page), ...
 // A recording, when asked for, receives every touch, the board hash (BoardHash.h) after each move
 // at the same moments as the pictures, the end of every attempt and the run's end; replaying it
 // (Replay.h) must meet the same.
@@ -46,6 +47,7 @@
 #include "Finger.h"
 #include "Screens.h"
 #include "Session.h"
+#include "Tutorial.h"
 
 namespace kpxbot {
 
@@ -98,6 +100,8 @@ struct AutoplayOptions {
     int attempts = 3;      // at one level, at most
     std::string shotsDir;  // empty: no pictures
     bool shotAfterEachMove = false;
+    // Tutorial board steps are left by their skip button instead of the swap the finger shows.
+    bool skipTutorials = false;
     uint64_t maxFrames = kTwentyGameMinutes;
     uint64_t maxRunFrames = kLongestRunFrames;
     bool economy = false;
@@ -128,6 +132,8 @@ struct LevelReport {
     int giftKind = 0;
     int giftCount = 0;
     int giftOnBoard = 0;
+    // The tutorial steps the attempt passed, in order.
+    std::vector<TutorialStep> tutorial;
     // The screens passed since the previous attempt's last tap (from the launch for the first
     // one); the run's last attempt goes on to where the run's last tap led.
     std::vector<std::string> path;

@@ -14,13 +14,33 @@
 namespace kpx {
 namespace {
 
+// "board,tap/2,..." (a tap step with the taps it took), "-" for none.
+std::string tutorialText(const kpxbot::LevelReport& level) {
+    std::string text;
+    for (const kpxbot::TutorialStep& step : level.tutorial)
+        text += (text.empty() ? "" : ",") + step.kind + (step.kind == "tap" ? "/" + std::to_string(step.pages) : "");
+    return text.empty() ? "-" : text;
+}
+
+std::string tutorialJson(const kpxbot::LevelReport& level) {
+    std::string json;
+    int number = 0;
+    for (const kpxbot::TutorialStep& step : level.tutorial) {
+        json += json.empty() ? "" : ", ";
+        json += "{\"step\": " + std::to_string(++number) + ", \"kind\": \"" + step.kind + "\"";
+        if (step.kind == "tap") json += ", \"pages\": " + std::to_string(step.pages);
+        json += "}";
+    }
+    return json;
+}
+
 void printLine(long seed, const kpxbot::LevelReport& level, bool economy) {
     std::printf("level=%d attempt=%d seed=%ld result=%s screen=%s score=%d stars=%d moves=%d continues=%d "
-                "game_seconds=%.2f frames=%llu wall_ms=%.1f",
+                "game_seconds=%.2f frames=%llu wall_ms=%.1f tutorial=%s",
                 level.level, level.attempt, seed, kpxbot::resultName(level.result),
                 level.screen.empty() ? "none" : level.screen.c_str(), level.score, level.stars, level.moves,
                 level.continues, level.gameSeconds, static_cast<unsigned long long>(level.frames),
-                level.wallMilliseconds);
+                level.wallMilliseconds, tutorialText(level).c_str());
     if (economy)
         std::printf(" coins_before=%d coins=%d by_video=%d by_purchase=%d spent=%d gift=%d:%d gift_on_board=%d",
                     level.coinsBefore, level.coins, level.coinsByVideo, level.coinsByPurchase, level.coinsSpent,
@@ -35,12 +55,12 @@ void printJson(long seed, const kpxbot::LevelReport& level) {
                 "\"score\": %d, \"stars\": %d, \"moves\": %d, \"continues\": %d, \"gameSeconds\": %.2f, "
                 "\"frames\": %llu, \"wallMilliseconds\": %.1f, \"coinsBefore\": %d, \"coins\": %d, "
                 "\"coinsByVideo\": %d, \"coinsByPurchase\": %d, \"coinsSpent\": %d, \"gift\": {\"kind\": %d, "
-                "\"count\": %d, \"onBoard\": %d}, \"path\": [%s]}\n",
+                "\"count\": %d, \"onBoard\": %d}, \"tutorial\": [%s], \"path\": [%s]}\n",
                 level.level, level.attempt, seed, kpxbot::resultName(level.result), level.screen.c_str(), level.score,
                 level.stars, level.moves, level.continues, level.gameSeconds,
                 static_cast<unsigned long long>(level.frames), level.wallMilliseconds, level.coinsBefore, level.coins,
                 level.coinsByVideo, level.coinsByPurchase, level.coinsSpent, level.giftKind, level.giftCount,
-                level.giftOnBoard, path.c_str());
+                level.giftOnBoard, tutorialJson(level).c_str(), path.c_str());
 }
 
 bool writeReplayFile(const std::string& path, const kpxbot::Recording& recording) {
@@ -151,6 +171,7 @@ int runAutoplay(const Options& options) {
     const std::string record = options.get("record");
     const std::string shots = options.get("shots");
     autoplay.shotAfterEachMove = options.has("move-shots");
+    autoplay.skipTutorials = options.has("skip-tutorials");
 
     int exitCode = 0;
     kpxbot::Recording recording;

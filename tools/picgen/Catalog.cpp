@@ -28,6 +28,21 @@ Painter strip(int glyphWidth, int glyphHeight, std::vector<std::string> glyphs, 
     return [=](cairo_t* cr, int w, int h) { glyphStrip(cr, w, h, glyphWidth, glyphHeight, glyphs, style); };
 }
 
+// A special piece's mark for the tutorial's pictures: the line blast's stripe band, turned by each
+// angle (degrees) about the centre.
+Painter stripesTurned(std::vector<double> angles) {
+    return [angles](cairo_t* cr, int w, int h) {
+        for (double angle : angles) {
+            cairo_save(cr);
+            cairo_translate(cr, w / 2.0, h / 2.0);
+            cairo_rotate(cr, angle * 3.14159265358979 / 180);
+            cairo_translate(cr, -w / 2.0, -h / 6.0);
+            stripeArrow(cr, w, h / 3);
+            cairo_restore(cr);
+        }
+    };
+}
+
 CaptionStyle digitStyle(Color top, Color bottom, Color outline) {
     CaptionStyle style;
     style.top = top;
@@ -195,6 +210,10 @@ std::vector<Picture> build() {
         {"UI/kpxTutorial/pic_box.png", 90, 90,
          [](cairo_t* c, int w, int h) { nineSlicePanel(c, w, h, rgb(0xe6f4ff), rgb(0xb8ddfa), rgb(0x2f6fa8)); }},
         {"UI/kpxTutorial/pic_arrow.png", 64, 48, [](cairo_t* c, int w, int h) { hintArrow(c, w, h, kGreen); }},
+        // Marks drawn over a fruit in the hint pictures: row blast, column blast, diagonal blast.
+        {"UI/kpxTutorial/mark_row.png", 84, 84, stripesTurned({0})},
+        {"UI/kpxTutorial/mark_column.png", 84, 84, stripesTurned({90})},
+        {"UI/kpxTutorial/mark_diagonal.png", 84, 84, stripesTurned({45, -45})},
 
         // ---- ready for the screen layouts: HUD ----
         {"UI/kpxgame/game_top_bg.png", 720, 250, plain(hudTop)},

@@ -35,4 +35,27 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"EmptySeparator", "ab", "", {"ab"}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+struct WrapCase {
+    const char* name;
+    std::string text;
+    size_t lineChars;
+    std::string lines;
+};
+
+class StringUtilWrap : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(StringUtilWrap, BreaksAtSpacesWithinTheLineLength) {
+    EXPECT_EQ(kpx_StringUtil::shareStringUtil()->wrap(GetParam().text, GetParam().lineChars), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    kpx_StringUtil, StringUtilWrap,
+    ::testing::Values(WrapCase{"FitsOnOneLine", "Line up three.", 20, "Line up three."},
+                      WrapCase{"BreaksBeforeTheWordThatOverflows", "Line up three fruits", 13, "Line up three\nfruits"},
+                      WrapCase{"ALongWordKeepsALineOfItsOwn", "a extraordinarily b", 5, "a\nextraordinarily\nb"},
+                      WrapCase{"ALineBreakInTheTextStays", "one\ntwo three", 20, "one\ntwo three"},
+                      WrapCase{"RunsOfSpacesCountAsOne", "a   b", 20, "a b"},
+                      WrapCase{"EmptyText", "", 10, ""}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
 }  // namespace

@@ -135,7 +135,8 @@ protected:
         return paused;
     }
 
-    // The first swap, in cell order (right, then down), that lines up three of one colour.
+    // The first swap of pieces the player may move (a tutorial step disables the others), in cell
+    // order (right, then down), that lines up three of one colour.
     bool findSwap(int& row, int& col, int& toRow, int& toCol) const {
         const int rows = board_->getRows();
         const int cols = board_->getCols();
@@ -162,6 +163,8 @@ protected:
             for (int c = 0; c < cols; ++c) {
                 for (const auto& [dr, dc] : {std::pair{0, 1}, std::pair{1, 0}}) {
                     if (key(r, c).empty() || key(r + dr, c + dc).empty()) continue;
+                    if (!board_->getObj(r, c)->getIsEnabeled() || !board_->getObj(r + dr, c + dc)->getIsEnabeled())
+                        continue;
                     std::swap(keys[r * cols + c], keys[(r + dr) * cols + c + dc]);
                     const bool found = lines(r, c) || lines(r + dr, c + dc);
                     std::swap(keys[r * cols + c], keys[(r + dr) * cols + c + dc]);

@@ -161,14 +161,22 @@ TEST_F(GameScene, ShippedLevelOnePlaysThroughToAResult) {
     int swaps = 0;
     const auto over = [&] { return !openScreen().empty() || progress()->getisGameCompleted(); };
     while (!over() && swaps < 100) {
+        // The level's tutorial: its pages are tapped through; its board step's swap is the one
+        // swap findSwap finds while the step shows.
+        const auto overlay = [&] { return game->getChildByTag(kpx_Scene::kTutorialOverlayTag) != nullptr; };
         int r = 0, c = 0, toRow = 0, toCol = 0, quietFrames = 0;
         ASSERT_TRUE(host->runUntil(
             [&] {
                 quietFrames = isQuiet(board_) ? quietFrames + 1 : 0;
-                return over() || (quietFrames >= 3 && findSwap(r, c, toRow, toCol));
+                return over() || overlay() || (quietFrames >= 3 && findSwap(r, c, toRow, toCol));
             },
             1200));
         if (over()) break;
+        if (overlay()) {
+            host->tap({360, 640});
+            frames(1);
+            continue;
+        }
         const int before = hud->getMovesLeft();
         swap(r, c, toRow, toCol);
         if (over()) break;  // the goal was met while the finger moved
