@@ -275,14 +275,16 @@ TEST_P(RecordedRun, ReplaysWithTheSameBoardAfterEveryMoveAndTheSameEnds) {
 }
 
 // Levels 1 and 2 (moves; score, then piece goals), 3 (time, tile goals), 5 (tile goals under
-// overlays); a lost level retried from the map; the gift box before level 6.
+// overlays); a lost level retried from the map; the gift box before level 6; paths drawn on the
+// line-mode level 16, opened from the map.
 INSTANTIATE_TEST_SUITE_P(
     Runs, RecordedRun,
     ::testing::Values(ReplayCase{"Levels1To2", 0, levels(1, 2, Then::PlayOn, 7)},
                       ReplayCase{"Level3", 0, levels(3, 3, Then::PlayOn, 7)},
                       ReplayCase{"Level5ThenMenu", 0, levels(5, 5, Then::Menu, 7)},
                       ReplayCase{"LossRetriedFromTheMap", 2, with(levels(2, 2, Then::Menu), ContinueBy::Coins, 2)},
-                      ReplayCase{"Level6", 0, levels(6, 6, Then::PlayOn, 7)}),
+                      ReplayCase{"Level6", 0, levels(6, 6, Then::PlayOn, 7)},
+                      ReplayCase{"LineLevel16", 0, levels(16, 16, Then::PlayOn, 7)}),
     [](const ::testing::TestParamInfo<ReplayCase>& param) { return std::string(param.param.name); });
 
 TEST_F(AutoplayTest, AReplayNamesTheFirstMoveWhoseBoardDiffers) {

@@ -165,10 +165,8 @@ private:
             stop();
             return false;
         }
-        const auto swap = m_bot.choose(BoardKeys::read(*board), Goals::read(m_session.hud()));
-        if (!swap) return false;
         m_movesLeftBeforeDrag = m_session.hud() ? m_session.hud()->getMovesLeft() : 0;
-        Bot::perform(*board, *swap, m_finger);
+        if (!m_bot.playMove(*board, Goals::read(m_session.hud()), m_finger)) return false;
         ++attempt().moves;
         m_awaitingRest = true;
         return true;
