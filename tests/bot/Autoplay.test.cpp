@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -175,6 +176,27 @@ TEST_F(AutoplayTest, ALockedLevelStopsTheRunOnTheMap) {
     EXPECT_EQ(attempts(run), "3.1 stuck");
     EXPECT_EQ(path(run), "welcome map");
     EXPECT_EQ(run.trouble, "level 3 has no open button on the map");
+}
+
+// The last level won: "next" has no level to go to, and the run ends where that tap leads
+// instead of looking for a level the map does not have.
+TEST_F(AutoplayTest, WinningTheLastLevelEndsTheRunWithoutTrouble) {
+    int last = 0;
+    while (engine::FileUtils::instance().isFileExist("kpx_guanqia/" + std::to_string(last + 1) + ".json")) ++last;
+    writeHopelessLevel(last, 5);
+    std::string json;
+    {
+        std::ifstream in(m_scratch / "kpx_guanqia" / (std::to_string(last) + ".json"));
+        std::getline(in, json, '\0');
+    }
+    const std::string hopeless = R"("target": 1000000)";
+    json.replace(json.find(hopeless), hopeless.size(), R"("target": 10)");
+    std::ofstream(m_scratch / "kpx_guanqia" / (std::to_string(last) + ".json")) << json;
+    const kpxbot::RunReport run = kpxbot::autoplay(levels(last, last));
+    EXPECT_EQ(run.trouble, "");
+    EXPECT_EQ(run.result, RunResult::Win);
+    ASSERT_FALSE(run.levels.empty());
+    EXPECT_EQ(run.levels.front().result, RunResult::Win);
 }
 
 // ---- determinism, the frame cap and pictures ------------------------------------------------

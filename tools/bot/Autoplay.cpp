@@ -133,6 +133,13 @@ private:
             return false;
         }
         const engine::Node* face = levelFace(view, m_wanted);
+        if (!face && m_leaving) {  // the last level won: "next" has led to the map, which ends here
+            if (m_navigator.ready(view, view.layer)) {
+                shootScreen();
+                stop();
+            }
+            return false;
+        }
         if (!face) {
             stop("level " + std::to_string(m_wanted) + " has no open button on the map");
             return false;
