@@ -24,22 +24,13 @@
 #include "kpx_GameLayer.h"
 #include "kpx_LineMode.h"
 #include "kpx_Scene.h"
+#include "support/ScriptedMouse.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Scripted mouse events carry this id; the real pointer's are filtered out.
-constexpr Uint32 kScriptedMouse = 77;
-
-int onlyScriptedMouse(void*, SDL_Event* event) {
-    switch (event->type) {
-        case SDL_MOUSEMOTION: return event->motion.which == kScriptedMouse;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: return event->button.which == kScriptedMouse;
-        default: return 1;
-    }
-}
+using kpxtest::kScriptedMouse;
 
 class DisplayLinePlay : public ::testing::Test {
 protected:
@@ -58,7 +49,7 @@ protected:
         options.audio = false;
         m_host = std::make_unique<engine::WindowHost>(options);
         ASSERT_TRUE(m_host->isOpen()) << m_host->error();
-        SDL_SetEventFilter(onlyScriptedMouse, nullptr);
+        SDL_SetEventFilter(kpxtest::onlyScriptedMouse, nullptr);
         m_app = kpxbot::launchIntoLevel(16);
     }
     void TearDown() override {

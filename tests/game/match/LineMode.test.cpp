@@ -33,26 +33,15 @@ class LineMode : public kpxtest::MatchTest, public ::testing::WithParamInterface
 protected:
     kpxtest::MatchAtlas* buildLine(const std::string& pieces, const std::string& holes = "",
                                    const std::string& specials = "") {
-        const std::vector<std::string> pieceRows = split(pieces);
-        std::vector<std::string> tileRows = holes.empty() ? pieceRows : split(holes);
+        const std::vector<std::string> pieceRows = kpxtest::split(pieces);
+        std::vector<std::string> tileRows = holes.empty() ? pieceRows : kpxtest::split(holes);
         for (std::string& row : tileRows)
             for (char& ch : row) ch = ch == 'O' ? 'O' : 'X';
         kpxtest::LevelText text = level(tileRows, pieceRows);
         text.removeType = 1;
-        kpxtest::MatchAtlas* atlas = build(text, specials.empty() ? std::vector<std::string>{} : split(specials));
+        kpxtest::MatchAtlas* atlas = build(text, specials.empty() ? std::vector<std::string>{} : kpxtest::split(specials));
         frames(1);
         return atlas;
-    }
-    static std::vector<std::string> split(const std::string& oneLine) {
-        std::vector<std::string> rows(1);
-        for (char ch : oneLine) {
-            if (ch == '/') {
-                rows.emplace_back();
-            } else {
-                rows.back().push_back(ch);
-            }
-        }
-        return rows;
     }
     static kpx_LineMode* lineMode(kpx_Atlas* atlas) { return dynamic_cast<kpx_LineMode*>(atlas->getLogic()); }
 
