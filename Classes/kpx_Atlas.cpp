@@ -185,8 +185,8 @@ void kpx_Atlas::InitMatrix() {
     m_subjoins.assign(cells, nullptr);
     createSubjoins();
 
-    m_removeType = REMOVE_MOVE;
-    m_logic = kpx_RemoveLogic::create(REMOVE_MOVE, this);
+    m_removeType = kpx_LevelData::getInstance()->m_removeType == kpx_LevelData::kLineMode ? REMOVE_LINE : REMOVE_MOVE;
+    m_logic = kpx_RemoveLogic::create(m_removeType, this);
     if (m_logic) addChild(m_logic, 0);
     removeStartingChains();
     m_flop = kpx_flopLogic::create(this);

@@ -1,7 +1,8 @@
 #pragma once
 // The board layer of one level: it loads the level, lays the cells out, creates every tile, piece
 // and overlay, hides everything outside the playable cells behind the game background, places
-// the booster bar, creates the match engine and the gravity node, places the gift-box specials,
+// the booster bar, creates the match engine (in the play mode the level file asks for: swap
+// mode unless it chooses line mode) and the gravity node, places the gift-box specials,
 // and routes touches and the per-frame update that the game scene hands it.
 //
 // Ownership: tiles, pieces, overlays, the engine, the gravity node, the booster bar and the

@@ -42,6 +42,7 @@ public:
         m_data.m_masteryScore[0] = readInt(root, "levelMasteryScore1");
         m_data.m_masteryScore[1] = readInt(root, "levelMasteryScore2");
         m_data.m_masteryScore[2] = readInt(root, "levelMasteryScore3");
+        m_data.m_removeType = readRemoveType(root);
         return true;
     }
 
@@ -83,6 +84,16 @@ private:
     }
 
     int readInt(const Value& object, const char* key) const { return intOf(member(object, key), key); }
+
+    // Optional: a level without it is played in swap mode.
+    int readRemoveType(const Value& root) const {
+        const Value& mode = find(root, "removeType");
+        if (mode.IsNull()) return kpx_LevelData::kSwapMode;
+        if (mode.IsInt() && (mode.GetInt() == kpx_LevelData::kLineMode || mode.GetInt() == kpx_LevelData::kSwapMode))
+            return mode.GetInt();
+        warn("\"removeType\" is neither 1 (line mode) nor 2 (swap mode), read as 2");
+        return kpx_LevelData::kSwapMode;
+    }
 
     // Every string of every inner array, in order; a value that is not an array gives none. False
     // (with the reason) when a row is not an array or an entry not a string: the cells after it

@@ -11,7 +11,8 @@
 // A file that cannot be used (missing, not JSON, not an object, or a board that is not what the
 // board builder can build: negative sizes, more than kMaxCells cells, code lists of another
 // length or with entries that are not strings) changes nothing: the previous level stays, with a
-// log line. Other missing or mistyped values read as 0 or as empty lists, with a log line each.
+// log line. Other missing or mistyped values read as 0 or as empty lists, with a log line each;
+// the optional play mode reads as swap mode when it is absent, and when it is no mode (logged).
 // A successful load replaces everything except the goal list of the other goal type (and the
 // score target of a piece or tile level), which keep their old contents and are not consulted.
 
@@ -25,6 +26,8 @@
 class kpx_LevelData {
 public:
     static constexpr int kMaxCells = 81;  // the board builder's per-cell tables hold 81 entries
+    static constexpr int kLineMode = 1;   // values of m_removeType, as RemoveType numbers them
+    static constexpr int kSwapMode = 2;
 
     static kpx_LevelData* getInstance();
     ~kpx_LevelData();
@@ -45,6 +48,8 @@ public:
     int m_levelCondition = 0;  // number of moves or of seconds
     int m_targetType = 0;      // 1 score, 2 pieces, 3 tiles
     int m_target = 0;          // the score to reach (type 1)
+    // The play mode ("removeType", optional): 1 line mode, 2 swap mode (also when absent).
+    int m_removeType = kSwapMode;
     std::vector<targetNum> m_objTargets;
     std::vector<targetNum> m_gridTargets;
 

@@ -146,21 +146,6 @@ bool kpx_MoveMode::anyObj(Pred pred) const {
     return false;
 }
 
-bool kpx_MoveMode::isMoving(const kpx_Obj* obj) const {
-    return obj->getIsMoveing() || obj->getActionByTag(kMoveTag) != nullptr;
-}
-
-bool kpx_MoveMode::isCellRemoving() const {
-    for (int r = 0; r < m_rows; ++r) {
-        for (int c = 0; c < m_cols; ++c) {
-            const kpx_Grid* tile = m_atlas->getGrid(r, c);
-            const kpx_Subjoin* overlay = m_atlas->getSubjoin(r, c);
-            if ((tile && tile->getIsRemoveing()) || (overlay && overlay->getIsRemoveing())) return true;
-        }
-    }
-    return false;
-}
-
 // Scan, dead-board check and tutorial only on a board where nothing moves and no tile or overlay
 // is being removed; marked pieces start their removal every frame.
 void kpx_MoveMode::update(float dt) {
@@ -181,16 +166,6 @@ void kpx_MoveMode::update(float dt) {
     }
     removeObj();
     m_isBusy = true;
-}
-
-void kpx_MoveMode::driveTutorial() {
-    kpx_TutorialManager* manager = tutorial();
-    if (manager->getIsTimeToTutorial() && manager->getIsContinueTutorial() && !manager->isTutorialEnd()) {
-        manager->setIsContinueTutorial(false);
-        manager->doTutorial();
-    } else if (!manager->isTutorialEnd() && manager->getIsContinueTutorial()) {
-        manager->resetGridsZOrder();
-    }
 }
 
 bool kpx_MoveMode::TouchBegan(engine::Touch* touch) {

@@ -46,7 +46,7 @@ public:
     void getRowChain(kpx_Obj* obj, ObjList& list) override;
     void update(float dt) override;
 
-    bool getCanTouch() const { return m_canTouch; }
+    bool getCanTouch() const override { return m_canTouch; }
     bool getIsBusy() const { return m_isBusy; }
     bool getIsTouching() const { return m_isTouching; }
 
@@ -95,9 +95,6 @@ private:
     void forEachCell(Visit visit) const;
     template <class Pred>
     bool anyObj(Pred pred) const;
-    bool isMoving(const kpx_Obj* obj) const;
-    bool isCellRemoving() const;
-    void driveTutorial();
     void scoreLine(const ObjList& removal, const ObjList& hRun, const ObjList& vRun);
     // The line itself, or the larger L/T shape through one of its pieces.
     ObjList largestShapeThrough(const ObjList& line);

@@ -11,8 +11,10 @@
 #include "kpx_CsvTable.h"
 #include "kpx_EffectSound.h"
 #include "kpx_Grid.h"
+#include "kpx_LineMode.h"
 #include "kpx_MoveMode.h"
 #include "kpx_Subjoin.h"
+#include "kpx_TutorialManager.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ constexpr int kFlightMark = 5;             // caiqiuxiaochu of a piece reached b
 
 kpx_RemoveLogic* kpx_RemoveLogic::create(RemoveType type, kpx_Atlas* atlas) {
     kpx_RemoveLogic* logic = nullptr;
+    if (type == REMOVE_LINE) logic = kpx_LineMode::create(atlas);
     if (type == REMOVE_MOVE) logic = kpx_MoveMode::create(atlas);
     if (!logic) {
         engine::log("kpx_RemoveLogic: play mode %d is not available", static_cast<int>(type));
@@ -83,7 +86,41 @@ bool kpx_RemoveLogic::isOnBoard(const kpx_Obj* obj) const {
     return obj && m_atlas && m_atlas->getObj(obj->getRow(), obj->getCol()) == obj;
 }
 
+bool kpx_RemoveLogic::isCircleCollision(engine::Vec2 p1, float r1, engine::Vec2 p2, float r2) {
+    return p1.distance(p2) <= r1 + r2;
+}
+
+engine::Vec2 kpx_RemoveLogic::PositionOfItem(int row, int col) const {
+    return m_atlas ? m_atlas->positionOfItem(row, col) : engine::Vec2();
+}
+
 kpx_Obj* kpx_RemoveLogic::objAt(int row, int col) const { return m_atlas ? m_atlas->getObj(row, col) : nullptr; }
+
+bool kpx_RemoveLogic::isMoving(const kpx_Obj* obj) {
+    return obj->getIsMoveing() || obj->getActionByTag(kMoveTag) != nullptr;
+}
+
+bool kpx_RemoveLogic::isCellRemoving() const {
+    if (!m_atlas) return false;
+    for (int r = 0; r < m_rows; ++r) {
+        for (int c = 0; c < m_cols; ++c) {
+            const kpx_Grid* tile = m_atlas->getGrid(r, c);
+            const kpx_Subjoin* overlay = m_atlas->getSubjoin(r, c);
+            if ((tile && tile->getIsRemoveing()) || (overlay && overlay->getIsRemoveing())) return true;
+        }
+    }
+    return false;
+}
+
+void kpx_RemoveLogic::driveTutorial() {
+    kpx_TutorialManager* manager = kpx_TutorialManager::getInstance();
+    if (manager->getIsTimeToTutorial() && manager->getIsContinueTutorial() && !manager->isTutorialEnd()) {
+        manager->setIsContinueTutorial(false);
+        manager->doTutorial();
+    } else if (!manager->isTutorialEnd() && manager->getIsContinueTutorial()) {
+        manager->resetGridsZOrder();
+    }
+}
 
 void kpx_RemoveLogic::afterDelay(float seconds, kpx_Obj* obj, std::function<void(kpx_Obj*)> then) {
     engine::WeakRef<kpx_Obj> target(obj);

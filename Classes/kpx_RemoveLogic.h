@@ -11,8 +11,8 @@
 // Delayed call-backs (flights, delayed removals) run as actions of this node or of their flight,
 // hold weak handles to the pieces they will touch, and leave alone a piece that has left the
 // board meanwhile (destroyed, or no longer the piece of its cell).
-// In this base every virtual operation of the board's interface does nothing and TouchBegan
-// refuses the touch.
+// In this base every virtual operation of the board's interface does nothing, TouchBegan
+// refuses the touch and getCanTouch answers false.
 //
 // Index: factory; board interface; touch picking; effects (removal, specials, blasts, colour
 // clearer, call-backs).
@@ -31,8 +31,8 @@ class kpx_Atlas;
 
 // Play mode of a board.
 enum RemoveType {
-    REMOVE_LINE = 1,
-    REMOVE_MOVE = 2,  // swap mode, the board's
+    REMOVE_LINE = 1,  // line mode: paths drawn through pieces of one colour
+    REMOVE_MOVE = 2,  // swap mode, the default of a level
 };
 
 class kpx_RemoveLogic : public engine::Node {
@@ -45,7 +45,8 @@ public:
     static constexpr int kFlightZOrder = 1200000;
     static constexpr int kFlightArmatureTag = 999;
 
-    // Swap mode for REMOVE_MOVE; null (with a log line) for any other type.
+    // Line mode for REMOVE_LINE, swap mode for REMOVE_MOVE; null (with a log line) for any other
+    // type.
     static kpx_RemoveLogic* create(RemoveType type, kpx_Atlas* atlas);
 
     // ---- board interface ----
@@ -68,6 +69,8 @@ public:
         (void)list;
     }
     void update(float dt) override { (void)dt; }
+    // The engine takes touches now (recomputed every frame by the play modes).
+    virtual bool getCanTouch() const { return false; }
 
     bool isStalemateMoving() const { return m_isStalemateMoving; }
     RemoveType getRemoveType() const { return m_removeType; }
@@ -86,6 +89,10 @@ public:
     bool isCanRemove(const kpx_Obj* obj) const;
     // `obj` is alive and is the piece of its cell.
     bool isOnBoard(const kpx_Obj* obj) const;
+    // The two circles meet: the distance between the centres is at most r1 + r2.
+    static bool isCircleCollision(engine::Vec2 p1, float r1, engine::Vec2 p2, float r2);
+    // The centre of a cell on the board (the board's positionOfItem), also of a cell just outside.
+    engine::Vec2 PositionOfItem(int row, int col) const;
 
     // ---- effects of a removal ----
     // Starts the removal of `obj` (leaving a special of `type` behind) unless it has started.
@@ -134,6 +141,13 @@ protected:
     // Runs `then(obj)` after `seconds`, as an action of this node, if `obj` is still on the board.
     void afterDelay(float seconds, kpx_Obj* obj, std::function<void(kpx_Obj*)> then);
     kpx_Obj* objAt(int row, int col) const;
+    // A move of the piece runs (an action tagged kMoveTag, or IsMoveing).
+    static bool isMoving(const kpx_Obj* obj);
+    // A tile or an overlay of the board is being removed.
+    bool isCellRemoving() const;
+    // On a board at rest: the tutorial's next step once the player has moved, or its clean-up
+    // while the board still moves after the move.
+    void driveTutorial();
     // A piece a blast may hit: it exists, is not marked or left out, and CanBeBlasted is "Y".
     bool isEligible(const kpx_Obj* obj) const;
     // Eligible pieces from (row, col) + step outward to the board's edge, with their rank.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -181,6 +182,27 @@ TEST_F(AutoplayTest, ALevelLockedInTheStoreCannotStart) {
                                " (its highest open level is 1)");
 }
 
+// The last level won: "next" has no level to go to, and the run ends where that tap leads
+// instead of looking for a level the map does not have.
+TEST_F(AutoplayTest, WinningTheLastLevelEndsTheRunWithoutTrouble) {
+    int last = 0;
+    while (engine::FileUtils::instance().isFileExist("kpx_guanqia/" + std::to_string(last + 1) + ".json")) ++last;
+    writeHopelessLevel(last, 5);
+    std::string json;
+    {
+        std::ifstream in(m_scratch / "kpx_guanqia" / (std::to_string(last) + ".json"));
+        std::getline(in, json, '\0');
+    }
+    const std::string hopeless = R"("target": 1000000)";
+    json.replace(json.find(hopeless), hopeless.size(), R"("target": 10)");
+    std::ofstream(m_scratch / "kpx_guanqia" / (std::to_string(last) + ".json")) << json;
+    const kpxbot::RunReport run = kpxbot::autoplay(levels(last, last));
+    EXPECT_EQ(run.trouble, "");
+    EXPECT_EQ(run.result, RunResult::Win);
+    ASSERT_FALSE(run.levels.empty());
+    EXPECT_EQ(run.levels.front().result, RunResult::Win);
+}
+
 // ---- determinism, the frame cap and pictures ------------------------------------------------
 
 TEST_F(AutoplayTest, TheSameSeedPlaysTheSameRunAndAnotherSeedAnotherOne) {
@@ -305,14 +327,16 @@ TEST_P(RecordedRun, ReplaysWithTheSameBoardAfterEveryMoveAndTheSameEnds) {
 }
 
 // Levels 1 and 2 (moves; score, then piece goals), 3 (time, tile goals), 5 (tile goals under
-// overlays); a lost level retried from the map; the gift box before level 6.
+// overlays); a lost level retried from the map; the gift box before level 6; paths drawn on the
+// line-mode level 16, opened from the map.
 INSTANTIATE_TEST_SUITE_P(
     Runs, RecordedRun,
     ::testing::Values(ReplayCase{"Levels1To2", 0, levels(1, 2, Then::PlayOn, 7)},
                       ReplayCase{"Level3", 0, levels(3, 3, Then::PlayOn, 7)},
                       ReplayCase{"Level5ThenMenu", 0, levels(5, 5, Then::Menu, 7)},
                       ReplayCase{"LossRetriedFromTheMap", 2, with(levels(2, 2, Then::Menu), ContinueBy::Coins, 2)},
-                      ReplayCase{"Level6", 0, levels(6, 6, Then::PlayOn, 7)}),
+                      ReplayCase{"Level6", 0, levels(6, 6, Then::PlayOn, 7)},
+                      ReplayCase{"LineLevel16", 0, levels(16, 16, Then::PlayOn, 7)}),
     [](const ::testing::TestParamInfo<ReplayCase>& param) { return std::string(param.param.name); });
 
 TEST_F(AutoplayTest, AReplayNamesTheFirstMoveWhoseBoardDiffers) {

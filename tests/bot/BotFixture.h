@@ -15,19 +15,6 @@ inline std::string cellText(kpxbot::Cell cell) { return std::to_string(cell.row)
 
 inline std::string swapText(const kpxbot::SwapOutcome& swap) { return cellText(swap.from) + ">" + cellText(swap.to); }
 
-// "ab/cd" as rows.
-inline std::vector<std::string> split(const std::string& oneLine) {
-    std::vector<std::string> rows(1);
-    for (char ch : oneLine) {
-        if (ch == '/') {
-            rows.emplace_back();
-        } else {
-            rows.back().push_back(ch);
-        }
-    }
-    return rows;
-}
-
 class BotTest : public MatchTest {
 protected:
     // A board of plain tiles with the given pieces, overlays and specials (all "ab/cd" texts;

@@ -1,9 +1,10 @@
 // Reference pictures of the game as a player sees it: the shipped content and the generated
 // pictures, a first run with a fixed seed, the game scene of a shipped level. They guard the
 // board's mask and frame around holes, the HUD with the opening goal panel, a cascade with its
-// removals and goal flights, and the two kinds of tutorial step: a board step (dim with its
+// removals and goal flights, the two kinds of tutorial step: a board step (dim with its
 // cut-outs, finger, hint panel with pictures, skip button) and a tap step (dark overlay with the
-// highlighted area, its arrow and the text panel). The references are the frames reduced four times (180 x 320);
+// highlighted area, its arrow and the text panel), and a path drawn on a line-mode board. The
+// references are the frames reduced four times (180 x 320);
 // after an intended change of the look, run with KPX_UPDATE_GOLDENS=1, look at the pictures
 // under tests/resources/render/game/ and commit them.
 
@@ -20,6 +21,7 @@
 #include "bot/BoardKeys.h"
 #include "bot/Bot.h"
 #include "bot/Finger.h"
+#include "bot/Paths.h"
 #include "bot/Swaps.h"
 #include "bot/Screens.h"
 #include "bot/Tutorial.h"
@@ -160,6 +162,27 @@ TEST_F(GameGoldens, ATutorialTapStepHighlightsItsAreaWithArrowAndText) {
     startPlay();
     ASSERT_NE(kpxbot::tutorialOn(*m_game).overlay, nullptr);
     EXPECT_TRUE(kpxtest::matchesGolden(frame(), "game/tutorial-tap-step", kScreenTolerance));
+}
+
+// Level 16 (line mode): the bot's path held down before the release, its pieces selected and a
+// flowing segment on each step.
+TEST_F(GameGoldens, APathBeingDrawnShowsItsSegments) {
+    openLevel(16);
+    startPlay();
+    const kpx_Atlas& board = *m_game->getBoard();
+    const kpxbot::Path path = kpxbot::bestPath(kpxbot::BoardKeys::read(board), {});
+    ASSERT_GE(path.size(), 4u);
+    kpxbot::Finger finger(*m_host);
+    finger.inject(engine::TouchPhase::Began, kpxbot::Bot::screenPoint(board, path[0]));
+    for (size_t i = 1; i < path.size(); ++i) {
+        m_host->step();
+        finger.inject(engine::TouchPhase::Moved, kpxbot::Bot::screenPoint(board, path[i]));
+    }
+    m_host->runFrames(10);
+    EXPECT_TRUE(kpxtest::matchesGolden(frame(), "game/path-being-drawn", kScreenTolerance));
+    finger.inject(engine::TouchPhase::Ended, kpxbot::Bot::screenPoint(board, path.back()));
+    m_host->step();
+    EXPECT_EQ(m_game->getHUD()->getMovesLeft(), 19);
 }
 
 }  // namespace

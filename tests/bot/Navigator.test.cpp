@@ -74,8 +74,9 @@ TEST_F(NavigatorTest, AStrokeLeavesTheListWhereTheFingerStopped) {
     ASSERT_FLOAT_EQ(scroll.getContentOffset().y, 0);
     ASSERT_TRUE(navigator->scrollToward(scroll, kpxbot::screenRect(face)));
     settle();
-    // Level 7's row (550 up the list) now sits in the middle of the view, not further on.
-    EXPECT_FLOAT_EQ(scroll.getContentOffset().y, -110);
+    // Level 7's row (770 up the list of the 18 shipped levels) now sits in the middle of the view,
+    // not further on.
+    EXPECT_FLOAT_EQ(scroll.getContentOffset().y, -330);
     EXPECT_FLOAT_EQ(kpxbot::centreOf(kpxbot::screenRect(face)).y, kpxbot::centreOf(scroll.getViewRect()).y);
     ASSERT_FALSE(touches.empty());
     EXPECT_GE(std::fabs(touches.back().point.y - touches.front().point.y), kpx_MenuEx::kTapSlop);

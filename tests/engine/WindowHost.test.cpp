@@ -26,6 +26,7 @@
 #include "engine/services/Audio.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedEnvironment.h"
+#include "support/ScriptedMouse.h"
 
 namespace {
 
@@ -150,18 +151,8 @@ private:
     std::vector<std::string>* m_journal = nullptr;
 };
 
-// Scripted mouse events carry this mouse id; the real pointer's (Xvfb's rests inside the
-// window) are filtered out, so that only the script reaches the host.
-constexpr Uint32 kScriptedMouse = 77;
-
-int onlyScriptedMouse(void*, SDL_Event* event) {
-    switch (event->type) {
-    case SDL_MOUSEMOTION: return event->motion.which == kScriptedMouse;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: return event->button.which == kScriptedMouse;
-    default: return 1;
-    }
-}
+using kpxtest::kScriptedMouse;
+using kpxtest::onlyScriptedMouse;
 
 class DisplayWindowHost : public testing::Test {
 protected:

@@ -296,10 +296,8 @@ private:
             case TutorialPlayer::Act::Tapped: return true;
             case TutorialPlayer::Act::Swapped: moveMade(); return true;
         }
-        const auto swap = m_bot.choose(BoardKeys::read(*board), Goals::read(m_session.hud()));
-        if (!swap) return false;
         m_movesLeftBeforeDrag = m_session.hud() ? m_session.hud()->getMovesLeft() : 0;
-        Bot::perform(*board, *swap, m_finger);
+        if (!m_bot.playMove(*board, Goals::read(m_session.hud()), m_finger)) return false;
         moveMade();
         return true;
     }
@@ -315,7 +313,7 @@ private:
         return act;
     }
 
-    // A swap was dragged: the board is watched until it has come to rest.
+    // A move was made (a swap dragged or a path drawn): the board is watched until it has come to rest.
     void moveMade() {
         ++attempt().moves;
         m_awaitingRest = true;

@@ -2,8 +2,8 @@
 // The bot playing a run of levels headless, through the game's screens as a player would: from
 // the launch it taps play on the welcome screen, brings the level's button wholly into view on
 // the level map and taps it, taps the gift box when it shows, plays the level (whenever the board
-// takes a swap, its choice played as a drag), and on the result screens taps what the run asks
-// for. Every touch goes through the finger (Finger.h) at the place the control shows on the
+// takes a move, its choice played as a drag, or on a line-mode board as a drawn path), and on the
+// result screens taps what the run asks for. Every touch goes through the finger (Finger.h) at the place the control shows on the
 // screen; the menus are paced as a player's (Navigator.h).
 //
 // A run: attempts at the levels from `session.level` to `lastLevel`. A win goes on to the next
@@ -115,7 +115,7 @@ struct LevelReport {
     std::string screen;  // the level-end screen that ended it (screenName), empty when stuck
     int score = 0;
     int stars = 0;
-    int moves = 0;      // swaps the bot made
+    int moves = 0;      // swaps (or paths) the bot made
     int continues = 0;  // continues taken
     // From the attempt's game scene coming up to its end.
     double gameSeconds = 0;

@@ -17,6 +17,7 @@ PieceKeys pieceKeys(const kpx_Obj& obj, const kpx_RemoveLogic* logic) {
     keys.skill = obj.getObjSkillType();
     keys.matches = record.CanMatch == "Y";
     keys.movable = logic && logic->isCanMove(&obj) && obj.getIsEnabeled();
+    keys.canMove = record.CanMove == "Y";
     keys.ignoreCheck = obj.getIgnoreCheck();
     keys.removing = obj.getIsRemoveing();
     keys.makesSpecial = record.MakesSpecial == "Y";

@@ -29,6 +29,7 @@ struct PieceKeys {
     SkillType skill = SKILL_NONE;
     bool matches = false;         // takes part in runs (CanMatch "Y")
     bool movable = false;         // can be swapped now: CanMove, no blocking overlay, enabled
+    bool canMove = false;         // CanMove "Y": a path may take it in line mode, overlay or not
     bool ignoreCheck = false;     // a run of one, as the engine reads it
     bool removing = false;        // being removed: ends the runs beside it
     bool makesSpecial = false;    // a line starting here may make a special (MakesSpecial "Y")

@@ -4,7 +4,6 @@
 
 #include "kpx_Atlas.h"
 #include "kpx_Grid.h"
-#include "kpx_MoveMode.h"
 #include "kpx_Subjoin.h"
 
 namespace kpxbot {
@@ -19,8 +18,7 @@ bool pieceAtRest(const kpx_Obj& obj) {
 
 bool Bot::boardAtRest(const kpx_Atlas& board) {
     const kpx_RemoveLogic* logic = board.getLogic();
-    if (!logic || logic->getRemoveType() != REMOVE_MOVE || logic->isStalemateMoving()) return false;
-    if (!static_cast<const kpx_MoveMode*>(logic)->getCanTouch()) return false;
+    if (!logic || logic->isStalemateMoving() || !logic->getCanTouch()) return false;
     for (int r = 0; r < board.getRows(); ++r) {
         for (int c = 0; c < board.getCols(); ++c) {
             const kpx_Obj* obj = board.getObj(r, c);
@@ -57,6 +55,26 @@ std::optional<SwapOutcome> Bot::choose(BoardKeys board, const Goals& goals) {
 
 void Bot::perform(const kpx_Atlas& board, const SwapOutcome& swap, Finger& finger) {
     finger.drag(screenPoint(board, swap.from), screenPoint(board, swap.to));
+}
+
+void Bot::perform(const kpx_Atlas& board, const Path& path, Finger& finger) {
+    std::vector<engine::Vec2> points;
+    for (Cell cell : path) points.push_back(screenPoint(board, cell));
+    finger.trace(points);
+}
+
+bool Bot::playMove(const kpx_Atlas& board, const Goals& goals, Finger& finger) {
+    const kpx_RemoveLogic* logic = board.getLogic();
+    if (logic && logic->getRemoveType() == REMOVE_LINE) {
+        const Path path = bestPath(BoardKeys::read(board), goals);
+        if (path.empty()) return false;
+        perform(board, path, finger);
+        return true;
+    }
+    const auto swap = choose(BoardKeys::read(board), goals);
+    if (!swap) return false;
+    perform(board, *swap, finger);
+    return true;
 }
 
 // splitmix64: a small generator of its own, so that the bot's choices never draw on the game's.

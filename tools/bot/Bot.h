@@ -1,7 +1,10 @@
 #pragma once
-// The bot: looks at a board at rest, lists the legal swaps, scores each (Heuristic.h), picks the
-// best (ties broken by its own generator, seeded per run, so the game's random numbers are left
-// alone) and plays it as a drag from the piece's centre to its neighbour's.
+// The bot: looks at a board at rest and plays a move as its play mode takes one. In swap mode it
+// lists the legal swaps, scores each (Heuristic.h), picks the best (ties broken by its own
+// generator, seeded per run, so the game's random numbers are left alone) and plays it as a drag
+// from the piece's centre to its neighbour's. In line mode it draws its path (Paths.h) as a
+// finger would: down on the first piece, through the centre of each piece in turn, up on the
+// last.
 //
 // The bot only reads the board, its engine and the HUD; every change it makes goes through the
 // touches its finger injects.
@@ -12,6 +15,7 @@
 #include "BoardKeys.h"
 #include "Finger.h"
 #include "Heuristic.h"
+#include "Paths.h"
 #include "Swaps.h"
 #include "engine/core/Geometry.h"
 
@@ -23,8 +27,8 @@ class Bot {
 public:
     explicit Bot(uint64_t seed) : m_state(seed) {}
 
-    // The board's swap-mode engine takes touches, no reshuffle runs, and nothing moves, is
-    // marked or is being removed (pieces, tiles, overlays).
+    // The board's engine takes touches, no reshuffle runs, and nothing moves, is marked or is
+    // being removed (pieces, tiles, overlays).
     static bool boardAtRest(const kpx_Atlas& board);
     // The centre of a cell's piece in screen (design) points, through the node's world
     // transform; the cell must hold a piece.
@@ -34,6 +38,11 @@ public:
     std::optional<SwapOutcome> choose(BoardKeys board, const Goals& goals);
     // Plays `swap` on `board` with `finger` (runs the frames the drag takes).
     static void perform(const kpx_Atlas& board, const SwapOutcome& swap, Finger& finger);
+    // Draws `path` on `board` with `finger` (runs the frames the stroke takes).
+    static void perform(const kpx_Atlas& board, const Path& path, Finger& finger);
+    // Chooses and plays a move on a board at rest as its play mode takes one; false (and nothing
+    // played) when there is none.
+    bool playMove(const kpx_Atlas& board, const Goals& goals, Finger& finger);
 
 private:
     uint64_t next();

@@ -28,6 +28,19 @@ void Finger::drag(engine::Vec2 from, engine::Vec2 to, int steps) { stroke(from, 
 
 void Finger::dragAndHold(engine::Vec2 from, engine::Vec2 to, int steps) { stroke(from, to, steps, true); }
 
+void Finger::trace(const std::vector<engine::Vec2>& points, int steps) {
+    if (points.empty()) return;
+    touchAndStep(engine::TouchPhase::Began, points.front());
+    for (size_t leg = 1; leg < points.size(); ++leg) {
+        const engine::Vec2 from = points[leg - 1];
+        for (int i = 1; i <= steps; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(steps);
+            touchAndStep(engine::TouchPhase::Moved, from + (points[leg] - from) * t);
+        }
+    }
+    touchAndStep(engine::TouchPhase::Ended, points.back());
+}
+
 void Finger::stroke(engine::Vec2 from, engine::Vec2 to, int steps, bool hold) {
     touchAndStep(engine::TouchPhase::Began, from);
     for (int i = 1; i <= steps; ++i) {

@@ -26,6 +26,7 @@ struct InjectedTouch {
 class Finger {
 public:
     static constexpr int kDragSteps = 6;
+    static constexpr int kTraceSteps = 3;
 
     // `log` (may be null) receives every touch; it must outlive the finger.
     explicit Finger(engine::HeadlessHost& host, std::vector<InjectedTouch>* log = nullptr)
@@ -38,6 +39,9 @@ public:
     // Down at `from`, then `steps` moves (one frame apart) ending at `to`, up at `to`; runs one
     // frame after each touch.
     void drag(engine::Vec2 from, engine::Vec2 to, int steps = kDragSteps);
+    // Down at the first point, then `steps` moves (one frame apart) from each point to the next,
+    // the last of them at that point; up at the last point. Runs one frame after each touch.
+    void trace(const std::vector<engine::Vec2>& points, int steps = kTraceSteps);
     // As drag, with the finger held still at `to` for one more move before it lifts, so that a
     // scroll view it drags stops there instead of gliding on.
     void dragAndHold(engine::Vec2 from, engine::Vec2 to, int steps);

@@ -60,6 +60,24 @@ Goals Goals::read(const kpx_GameLayer* hud) {
 bool Goals::wantsPiece(const std::string& key) const { return pieces.count(key) > 0; }
 bool Goals::wantsTile(const std::string& key) const { return tiles.count(key) > 0; }
 
+int goalsReachedAt(const BoardKeys& board, Cell cell, const Goals& goals) {
+    const CellKeys& keys = board.at(cell);
+    const bool damagesTile = keys.tileHitByRemoval && !keys.overlayAbsorbsHit &&
+                             (keys.tileHitKey == "ALL" || keys.tileHitKey == keys.piece.key);
+    return (goals.wantsPiece(keys.piece.key) ? 1 : 0) + (damagesTile && goals.wantsTile(keys.tileKey) ? 1 : 0);
+}
+
+std::vector<Cell> goalsHitBeside(const BoardKeys& board, Cell cell, const Goals& goals) {
+    std::vector<Cell> hit;
+    if (!board.at(cell).piece.hitsNeighbours) return hit;
+    for (Cell next : {Cell{cell.row - 1, cell.col}, Cell{cell.row + 1, cell.col}, Cell{cell.row, cell.col - 1},
+                      Cell{cell.row, cell.col + 1}}) {
+        const PieceKeys* beside = board.piece(next);
+        if (beside && beside->hitByNeighbours && goals.wantsPiece(beside->key)) hit.push_back(next);
+    }
+    return hit;
+}
+
 int scoreSwap(BoardKeys& board, const SwapOutcome& swap, const Goals& goals) {
     TrialSwap trial(board, swap.from, swap.to);
     const BoardKeys& after = board;
@@ -73,20 +91,10 @@ int scoreSwap(BoardKeys& board, const SwapOutcome& swap, const Goals& goals) {
         if (run.size() >= 3) removed.insert(run.begin(), run.end());
     std::set<Cell> hitBeside;
     for (Cell cell : removed) {
-        const CellKeys& keys = after.at(cell);
-        score += kPerPiece;
-        if (keys.piece.skill != SKILL_NONE) score += kPerSpecialSetOff;
-        if (goals.wantsPiece(keys.piece.key)) score += kPerGoal;
-        const bool damagesTile = keys.tileHitByRemoval && !keys.overlayAbsorbsHit &&
-                                 (keys.tileHitKey == "ALL" || keys.tileHitKey == keys.piece.key);
-        if (damagesTile && goals.wantsTile(keys.tileKey)) score += kPerGoal;
-        if (!keys.piece.hitsNeighbours) continue;
-        for (Cell next : {Cell{cell.row - 1, cell.col}, Cell{cell.row + 1, cell.col}, Cell{cell.row, cell.col - 1},
-                          Cell{cell.row, cell.col + 1}}) {
-            const PieceKeys* beside = after.piece(next);
-            if (beside && beside->hitByNeighbours && !removed.count(next) && goals.wantsPiece(beside->key))
-                hitBeside.insert(next);
-        }
+        score += kPerPiece + kPerGoal * goalsReachedAt(after, cell, goals);
+        if (after.at(cell).piece.skill != SKILL_NONE) score += kPerSpecialSetOff;
+        for (Cell next : goalsHitBeside(after, cell, goals))
+            if (!removed.count(next)) hitBeside.insert(next);
     }
     return score + kPerGoal * static_cast<int>(hitBeside.size());
 }

@@ -14,6 +14,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "BoardKeys.h"
 #include "Swaps.h"
@@ -36,5 +37,12 @@ struct Goals {
 
 // The swap is tried on `board`, which is left as it was.
 int scoreSwap(BoardKeys& board, const SwapOutcome& swap, const Goals& goals);
+
+// Open goals that removing the piece of `cell` reaches itself: the piece, and the goal tile that
+// the removal damages (no overlay absorbing the hit). 0, 1 or 2.
+int goalsReachedAt(const BoardKeys& board, Cell cell, const Goals& goals);
+// The goal pieces beside `cell` (above, below, left, right) that removing its piece breaks by
+// a neighbour hit.
+std::vector<Cell> goalsHitBeside(const BoardKeys& board, Cell cell, const Goals& goals);
 
 }  // namespace kpxbot

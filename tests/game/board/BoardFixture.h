@@ -40,6 +40,7 @@ struct LevelText {
     std::vector<std::string> overlays;  // empty: no overlays
     std::string spawn = R"({"A": 20, "B": 20, "C": 20, "D": 20, "E": 20})";
     std::string actions = "{}";
+    int removeType = 0;  // the level's play mode; 0 leaves it out (swap mode)
 };
 
 inline LevelText level(std::vector<std::string> tiles, std::vector<std::string> pieces,
@@ -156,7 +157,8 @@ protected:
         const int cols = rows ? static_cast<int>(level.tiles[0].size()) : 0;
         std::vector<std::string> overlays = level.overlays;
         if (overlays.empty()) overlays.assign(rows, std::string(cols, '.'));
-        writeLevelJson(number, R"({"board": {"visibleSize": {"width": )" + std::to_string(cols) +
+        const std::string mode = level.removeType ? R"("removeType": )" + std::to_string(level.removeType) + ", " : "";
+        writeLevelJson(number, "{" + mode + R"("board": {"visibleSize": {"width": )" + std::to_string(cols) +
                                    R"(, "height": )" + std::to_string(rows) + R"(}, "tiles": )" +
                                    grid(level.tiles, tileCode) + R"(, "pieces": )" + grid(level.pieces, pieceCode) +
                                    R"(, "subjoin": )" + grid(overlays, overlayCode) +

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
+
+#include <rapidjson/document.h>
 
 #include "BoardFixture.h"
 #include "engine/core/Log.h"
@@ -14,6 +18,7 @@
 #include "kpx_LevelData.h"
 #include "kpx_ObjData.h"
 #include "kpx_SubjoinData.h"
+#include "kpx_UINameUtil.h"
 
 namespace {
 
@@ -50,6 +55,7 @@ bool isLayered(const std::string& tileKey) {
 // What the loaded level uses, by the names of the expectations below.
 std::set<std::string> featuresOf(const kpx_LevelData& level) {
     std::set<std::string> used = {"goal " + std::to_string(level.m_targetType)};
+    if (level.m_removeType == kpx_LevelData::kLineMode) used.insert("line mode");
     if (level.m_levelType == 1) used.insert("moves limit");
     if (level.m_levelType == 2) used.insert("time limit");
     for (size_t i = 0; i < level.m_tileCodes.size(); ++i) {
@@ -117,7 +123,7 @@ TEST_F(ShippedLevels, TheMapOffersEveryShippedLevel) {
 TEST_F(ShippedLevels, TogetherUseEveryKindOfContent) {
     std::set<std::string> expected = {"moves limit", "time limit", "goal 1", "goal 2", "goal 3",
                                       "hole", "layered goal tile", "blocker", "action B", "action T",
-                                      "colour clearer"};
+                                      "colour clearer", "line mode"};
     for (const Subjoin& overlay : kpx_SubjoinData::SharedGameSubjoinData()->GetGameSubjoinData()) {
         expected.insert("overlay " + overlay.Key);
     }
@@ -127,6 +133,55 @@ TEST_F(ShippedLevels, TogetherUseEveryKindOfContent) {
         used.merge(featuresOf(*kpx_LevelData::getInstance()));
     }
     for (const std::string& feature : expected) EXPECT_EQ(used.count(feature), 1u) << "no shipped level uses " << feature;
+}
+
+// A line level's tutorial shows one straight path between its two '1' cells, through cells shown
+// through the dim, whose fruit the level file gives by key, all of one colour: the path the
+// finger shows can be drawn.
+TEST_F(ShippedLevels, EachLineLevelShowsAPathItsBoardHoldsInItsTutorial) {
+    int lineLevels = 0;
+    kpx_UINameUtil::sharedUINameUtil()->initData();
+    for (int n = 1; n <= shippedLevelCount(); ++n) {
+        const kpx_LevelData* level = kpx_LevelData::getInstance();
+        kpx_LevelData::getInstance()->InitLveleData(n);
+        if (level->m_removeType != kpx_LevelData::kLineMode) continue;
+        ++lineLevels;
+        SCOPED_TRACE("level " + std::to_string(n));
+        char name[64];
+        std::snprintf(name, sizeof name, "kpx_Doc_JSON/tutorial_%04d.json", n);
+        engine::FileUtils& files = engine::FileUtils::instance();
+        const std::string text = files.getStringFromFile(files.fullPathForFilename(name));
+        rapidjson::Document doc;
+        doc.Parse(text.c_str(), text.size());
+        ASSERT_TRUE(doc.IsObject() && doc.HasMember("steps") && doc["steps"].IsArray() && !doc["steps"].Empty()) << name;
+        const rapidjson::Value& step = doc["steps"][0];
+        ASSERT_TRUE(step.HasMember("disabledGemsArray") && step.HasMember("hintOverlay"));
+        EXPECT_FALSE(kpx_UINameUtil::sharedUINameUtil()->getUIName(step["hintOverlay"]["tutorialText"].GetString()).empty());
+        const int cols = static_cast<int>(level->GetViewSize().width);
+        const rapidjson::Value& marks = step["disabledGemsArray"];
+        ASSERT_EQ(static_cast<int>(marks.Size()), static_cast<int>(level->GetViewSize().height));
+        std::vector<std::pair<int, int>> ends;
+        const auto markAt = [&](int r, int c) { return marks[r].GetString()[c]; };
+        for (rapidjson::SizeType r = 0; r < marks.Size(); ++r) {
+            ASSERT_EQ(static_cast<int>(marks[r].GetStringLength()), cols);
+            for (int c = 0; c < cols; ++c)
+                if (markAt(r, c) == '1') ends.emplace_back(r, c);
+        }
+        ASSERT_EQ(ends.size(), 2u);
+        const int dr = ends[1].first - ends[0].first;
+        const int dc = ends[1].second - ends[0].second;
+        const int steps = std::max(std::abs(dr), std::abs(dc));
+        ASSERT_TRUE(steps >= 2 && (dr == 0 || dc == 0 || std::abs(dr) == std::abs(dc))) << "not a straight path";
+        const std::string colour = level->m_pieceCodes[ends[0].first * cols + ends[0].second].substr(0, 1);
+        EXPECT_NE(colour.find_first_of("ABCDEF"), std::string::npos);
+        for (int i = 0; i <= steps; ++i) {
+            const int r = ends[0].first + dr / steps * i;
+            const int c = ends[0].second + dc / steps * i;
+            EXPECT_TRUE(markAt(r, c) == '0' || markAt(r, c) == '1') << r << "," << c;
+            EXPECT_EQ(level->m_pieceCodes[r * cols + c].substr(0, 1), colour) << r << "," << c;
+        }
+    }
+    EXPECT_GE(lineLevels, 3);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
+#include "kpx_LineMode.h"
 
 namespace {
 
@@ -49,11 +50,29 @@ TEST_F(Runs, GoFromThePieceTowardsTheStartThenTheEndAndStopAtAnotherColourAGapOr
     EXPECT_TRUE(run.empty());
 }
 
-TEST_F(Runs, TheFactoryBuildsSwapModeOnly) {
+struct FactoryCase {
+    int removeType;  // 0: the level file does not say
+    bool lineMode;
+};
+
+class Factory : public kpxtest::BoardTest, public ::testing::WithParamInterface<FactoryCase> {};
+
+TEST_P(Factory, TheBoardBuildsThePlayModeItsLevelAsksFor) {
+    kpxtest::LevelText text = level({"XX"}, {"AB"});
+    text.removeType = GetParam().removeType;
+    kpxtest::RecordingAtlas* atlas = buildBoard(text);
+    EXPECT_EQ(atlas->getRemoveType(), GetParam().lineMode ? REMOVE_LINE : REMOVE_MOVE);
+    EXPECT_EQ(dynamic_cast<kpx_LineMode*>(atlas->getLogic()) != nullptr, GetParam().lineMode);
+    EXPECT_EQ(dynamic_cast<kpx_MoveMode*>(atlas->getLogic()) != nullptr, !GetParam().lineMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, Factory, ::testing::Values(FactoryCase{0, false}, FactoryCase{2, false},
+                                                           FactoryCase{1, true}, FactoryCase{7, false}));
+
+TEST_F(Runs, TheFactoryRefusesAnUnknownPlayMode) {
     kpxtest::RecordingAtlas* atlas = buildBoard(level({"XX"}, {"AB"}));
-    EXPECT_NE(dynamic_cast<kpx_MoveMode*>(atlas->getLogic()), nullptr);
     engine::LogCapture log;
-    EXPECT_EQ(kpx_RemoveLogic::create(REMOVE_LINE, atlas), nullptr);
+    EXPECT_EQ(kpx_RemoveLogic::create(static_cast<RemoveType>(3), atlas), nullptr);
     EXPECT_EQ(log.count("not available"), 1);
 }
 

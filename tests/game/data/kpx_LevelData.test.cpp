@@ -188,6 +188,30 @@ TEST_F(LevelData, MistypedValuesReadAsZeroOrEmpty) {
         EXPECT_TRUE(log.contains(what)) << what;
 }
 
+// The play mode is optional: each load reads it afresh, so a level after a line level is played
+// by swapping unless it says otherwise; anything but 1 or 2 is swap mode, logged.
+TEST_F(LevelData, ThePlayModeIsSwapModeUnlessTheLevelChoosesLineMode) {
+    const struct {
+        const char* field;
+        int mode;
+        bool logged;
+    } cases[] = {{"", 2, false}, {R"("removeType": 1)", 1, false}, {R"("removeType": 2)", 2, false},
+                 {R"("removeType": 3)", 2, true}, {R"("removeType": "line")", 2, true}};
+    kpx_LevelData* level = kpx_LevelData::getInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        writeLevel(4, levelWith(R"("visibleSize": {"width": 1, "height": 1}, "tiles": [["X"]], "pieces": [["A"]],
+            "subjoin": [["@"]])", R"("removeType": 1)"));
+        level->InitLveleData(4);
+        writeLevel(5, levelWith(kBoard2x1, c.field));
+        engine::LogCapture log;
+        level->InitLveleData(5);
+        EXPECT_EQ(level->m_pieceCodes, (Codes{"A", "B"}));
+        EXPECT_EQ(level->m_removeType, c.mode);
+        EXPECT_EQ(log.contains("removeType"), c.logged);
+    }
+}
+
 TEST_F(LevelData, ALevelWithoutABoardObjectIsAnEmptyBoard) {
     kpx_LevelData* level = kpx_LevelData::getInstance();
     for (const char* json : {"{}", R"({"board": 5, "Objective": [1], "levelMasteryScore1": 9})"}) {

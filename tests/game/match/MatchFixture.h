@@ -21,6 +21,19 @@
 
 namespace kpxtest {
 
+// "ab/cd" as rows.
+inline std::vector<std::string> split(const std::string& oneLine) {
+    std::vector<std::string> rows(1);
+    for (char ch : oneLine) {
+        if (ch == '/') {
+            rows.emplace_back();
+        } else {
+            rows.back().push_back(ch);
+        }
+    }
+    return rows;
+}
+
 // A board that also remembers which pieces it was told were removed.
 class MatchAtlas : public RecordingAtlas {
 public:
