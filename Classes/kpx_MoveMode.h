@@ -98,7 +98,9 @@ private:
     bool isMoving(const kpx_Obj* obj) const;
     bool isCellRemoving() const;
     void driveTutorial();
-    void scoreLine(const ObjList& removal, const ObjList& hRun, const ObjList& vRun);
+    // Every piece of a line (or L/T shape) is worth the shape's line score.
+    void scoreLine(const ObjList& removal);
+    void markLine(const ObjList& removal, const ObjList& hRun, const ObjList& vRun);
     // The line itself, or the larger L/T shape through one of its pieces.
     ObjList largestShapeThrough(const ObjList& line);
     // Movable pieces that match take part in a reshuffle.

@@ -83,6 +83,9 @@ struct AutoplayOptions {
     std::string shotsDir;  // empty: no pictures
     bool shotAfterEachMove = false;
     uint64_t maxFrames = kTwentyGameMinutes;
+    // The bot also plays boosters (Boosters.h), buying one in the purchase dialog when it has
+    // none of the kind it wants and the coins for it.
+    bool boosters = false;
 };
 
 struct LevelReport {
@@ -94,6 +97,9 @@ struct LevelReport {
     int stars = 0;
     int moves = 0;      // swaps the bot made
     int continues = 0;  // continues taken
+    int boostersUsed[4] = {};   // by kind - 1: drags that spent one
+    int boostersBought = 0;
+    int boostersOwned[4] = {};  // as the buttons show them when the attempt ended
     // From the attempt's game scene coming up to its end.
     double gameSeconds = 0;
     uint64_t frames = 0;

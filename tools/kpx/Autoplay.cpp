@@ -8,28 +8,47 @@
 #include "Startup.h"
 #include "Verbs.h"
 #include "bot/Autoplay.h"
+#include "bot/Boosters.h"
 #include "bot/Replay.h"
 
 namespace kpx {
 namespace {
 
+// "a,b,c,d" of four counts, by booster kind.
+std::string fourCounts(const int (&counts)[4], const char* separator) {
+    std::string text;
+    for (int i = 0; i < 4; ++i) text += (i ? separator : "") + std::to_string(counts[i]);
+    return text;
+}
+
+std::string boosterJson(const int (&counts)[4]) {
+    std::string text;
+    for (int kind = 1; kind <= 4; ++kind)
+        text += std::string(kind > 1 ? ", " : "") + "\"" + kpxbot::boosterName(kind) + "\": " +
+                std::to_string(counts[kind - 1]);
+    return "{" + text + "}";
+}
+
 void printLine(long seed, const kpxbot::LevelReport& level) {
     std::printf("level=%d attempt=%d seed=%ld result=%s screen=%s score=%d stars=%d moves=%d continues=%d "
-                "game_seconds=%.2f frames=%llu wall_ms=%.1f\n",
+                "boosters_used=%s boosters_bought=%d boosters_owned=%s game_seconds=%.2f frames=%llu wall_ms=%.1f\n",
                 level.level, level.attempt, seed, kpxbot::resultName(level.result),
                 level.screen.empty() ? "none" : level.screen.c_str(), level.score, level.stars, level.moves,
-                level.continues, level.gameSeconds, static_cast<unsigned long long>(level.frames),
-                level.wallMilliseconds);
+                level.continues, fourCounts(level.boostersUsed, ",").c_str(), level.boostersBought,
+                fourCounts(level.boostersOwned, ",").c_str(), level.gameSeconds,
+                static_cast<unsigned long long>(level.frames), level.wallMilliseconds);
 }
 
 void printJson(long seed, const kpxbot::LevelReport& level) {
     std::string path;
     for (const std::string& screen : level.path) path += (path.empty() ? "\"" : ", \"") + screen + "\"";
     std::printf("{\"level\": %d, \"attempt\": %d, \"seed\": %ld, \"result\": \"%s\", \"screen\": \"%s\", "
-                "\"score\": %d, \"stars\": %d, \"moves\": %d, \"continues\": %d, \"gameSeconds\": %.2f, "
+                "\"score\": %d, \"stars\": %d, \"moves\": %d, \"continues\": %d, \"boostersUsed\": %s, "
+                "\"boostersBought\": %d, \"boostersOwned\": %s, \"gameSeconds\": %.2f, "
                 "\"frames\": %llu, \"wallMilliseconds\": %.1f, \"path\": [%s]}\n",
                 level.level, level.attempt, seed, kpxbot::resultName(level.result), level.screen.c_str(), level.score,
-                level.stars, level.moves, level.continues, level.gameSeconds,
+                level.stars, level.moves, level.continues, boosterJson(level.boostersUsed).c_str(),
+                level.boostersBought, boosterJson(level.boostersOwned).c_str(), level.gameSeconds,
                 static_cast<unsigned long long>(level.frames), level.wallMilliseconds, path.c_str());
 }
 
@@ -93,6 +112,7 @@ bool runOptions(const Options& options, kpxbot::AutoplayOptions& autoplay) {
     if (attempts < 1) return refuse("--attempts wants a count of 1 or more", options.get("attempts"));
     autoplay.attempts = static_cast<int>(attempts);
     autoplay.session.dataDir = options.get("data");
+    autoplay.boosters = options.has("boosters");
     return true;
 }
 
