@@ -118,6 +118,8 @@ void kpx_Item::normalCallback(Widget* button) {
 void kpx_Item::butTools(Widget* sender) {
     (void)sender;
     sound()->effectSound("btnClick");
+    kpx_Skill* skill = m_propSprite.get();
+    if (!skill) return;  // the board has gone with its buttons: nothing to buy for
     const int cost = price();
     if (coins() < cost) {
         if (!canEarnCoins()) return;
@@ -127,8 +129,7 @@ void kpx_Item::butTools(Widget* sender) {
     }
     sound()->effectSound("goldDeduction");
     store().setIntegerForKey(kpx_keys::USER_GOLD, coins() - cost);
-    if (kpx_Skill* skill = m_propSprite.get()) skill->updatePropCnt(1);
-    store().flush();
+    skill->updatePropCnt(1);  // stores both
     leave();
 }
 

@@ -80,6 +80,6 @@ void kpx_Skill::updatePropCnt(int delta) {
     const int count = getCount() + delta;
     engine::SettingsStore& store = engine::SettingsStore::instance();
     store.setIntegerForKey(kpx_keys::ProCont(m_countKey).c_str(), count);
-    store.flush();  // a booster bought or used stays so, whatever happens to the process
+    store.flush();
     showCount(count);
 }

@@ -2,8 +2,11 @@
 // The bot playing a run of levels headless, through the game's screens as a player would: from
 // the launch it taps play on the welcome screen, brings the level's button wholly into view on
 // the level map and taps it, taps the gift box when it shows, plays the level (whenever the board
-// takes a swap, its choice played as a drag), and on the result screens taps what the run asks
-// for. Every touch goes through the finger (Finger.h) at the place the control shows on the
+// takes a swap, its choice played as a drag; with boosters, a booster dragged from its button when
+// Boosters.h says so, or with none of that kind left a tap on the button, a purchase in the
+// booster dialog when its buy button takes touches, and the dialog closed otherwise), and on the
+// result screens taps what the run asks for. A booster counts as used when its button shows one
+// fewer once the board has come to rest; a refused one ends booster play for the attempt. Every touch goes through the finger (Finger.h) at the place the control shows on the
 // screen; the menus are paced as a player's (Navigator.h).
 //
 // A run: attempts at the levels from `session.level` to `lastLevel`. A win goes on to the next
