@@ -6,15 +6,19 @@
 #include <rapidjson/document.h>
 
 #include "engine/armature/ArmatureDataManager.h"
+#include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/services/FileUtils.h"
 #include "kpx_ActionData.h"
 #include "kpx_ConfigData.h"
+#include "kpx_CsvTable.h"
+#include "kpx_EffectSound.h"
 #include "kpx_GameLayer.h"
 #include "kpx_Grid.h"
 #include "kpx_GridData.h"
+#include "kpx_Item.h"
 #include "kpx_LevelData.h"
 #include "kpx_MyArmature.h"
 #include "kpx_MyArmaturePool.h"
@@ -44,6 +48,24 @@ const std::vector<std::string>& pieceCodes() { return kpx_LevelData::getInstance
 const std::vector<std::string>& subjoinCodes() { return kpx_LevelData::getInstance()->m_subjoinCodes; }
 
 bool contains(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
+
+// Boosters.
+const engine::Vec2 kDragLift(0, 50);     // the dragged picture, above the finger
+const engine::Vec2 kAimOffset(0, -20);   // where the finger aims, below it
+const engine::Vec2 kBottleSpout(0, 140);  // where the bottle's "fly" flights start, from its centre
+constexpr float kHammerDelay = 0.9f;      // from the hammer's swing to its hit
+constexpr float kShovelStep = 0.1f;       // between the shovel's hits along the row
+
+// A movement the data lacks never ends: what waits for its end happens at once.
+void endsNowUnlessPlaying(engine::Armature* animation, const std::function<void(engine::Armature*)>& onEnd) {
+    if (!animation->getAnimation()->isPlaying()) onEnd(animation);
+}
+
+engine::Vec2 visibleCentre() {
+    engine::Director& director = engine::Director::instance();
+    const engine::Size visible = director.getVisibleSize();
+    return director.getVisibleOrigin() + engine::Vec2(visible.width * 0.5f, visible.height * 0.5f);
+}
 
 }  // namespace
 
@@ -423,10 +445,16 @@ bool kpx_Atlas::ccTouchBegan(engine::Touch* touch) {
 }
 
 void kpx_Atlas::ccTouchMoved(engine::Touch* touch) {
-    if (!m_dragSprite && m_logic) m_logic->TouchMoved(touch);
+    if (m_dragSprite) {
+        m_dragSprite->setPosition(touch->getLocation() + kDragLift);
+        moveSkill(touch->getLocation() + kAimOffset, false);
+    } else if (m_logic) {
+        m_logic->TouchMoved(touch);
+    }
 }
 
 void kpx_Atlas::ccTouchEnded(engine::Touch* touch) {
+    if (m_dragSprite) endSkillDrag(touch->getLocation());
     if (m_logic) m_logic->TouchEnded(touch);
 }
 
@@ -446,11 +474,251 @@ kpx_Skill* kpx_Atlas::skillAt(engine::Vec2 point) const {
     return nullptr;
 }
 
+// ---- boosters -------------------------------------------------------------------------------
+
 bool kpx_Atlas::beginSkillDrag(kpx_Skill* skill, engine::Vec2 point) {
     if (!kpx_TutorialManager::getInstance()->isTutorialEnd()) return false;
-    (void)skill;
-    (void)point;
+    if (m_dragSprite) return true;
+    if (skill->getCount() < 1) {
+        openPurchaseDialog(skill);
+        return false;
+    }
+    if (!skill->canSelect()) return false;
+    m_selectedSkill = skill;
+    skill->SelectMe();
+    m_dragSprite = engine::Sprite::create(kpx_Skill::pictureOf(skill->getKind()));
+    m_dragSprite->setPosition(point + kDragLift);
+    addChild(m_dragSprite, kDragSpriteZOrder, kDragSpriteTag);
     return true;
+}
+
+// The dialog is built first: without its layout the game is not paused under an empty screen.
+void kpx_Atlas::openPurchaseDialog(kpx_Skill* skill) {
+    engine::Node* parent = getParent();
+    kpx_Item* dialog = parent ? kpx_Item::scene(skill) : nullptr;
+    if (!dialog) return;
+    if (m_gameScene) m_gameScene->PauseGame();
+    dialog->setGameScene(m_gameScene);
+    parent->addChild(dialog, kpx_Scene::kItemDialogZOrder, kpx_Scene::kItemDialogTag);
+}
+
+void kpx_Atlas::endSkillDrag(engine::Vec2 point) {
+    m_dragSprite->setPosition(point + kDragLift);
+    moveSkill(point + kAimOffset, true);
+    if (m_selectedSkill) m_selectedSkill->UnSelectMe();
+    m_selectedSkill = nullptr;
+    m_dragSprite->removeFromParent();
+    m_dragSprite = nullptr;
+    cancelGameObjchenk();
+}
+
+kpx_Obj* kpx_Atlas::boosterTargetAt(engine::Vec2 aim) const {
+    for (size_t i = 0; i < m_objs.size() && i < m_grids.size(); ++i) {
+        if (!m_objs[i] || !m_grids[i]) continue;
+        const engine::Vec2 at = m_grids[i]->getPosition();
+        const engine::Size size = m_grids[i]->getContentSize();
+        if (engine::Rect(at.x, at.y, size.width, size.height).containsPoint(aim)) return m_objs[i];
+    }
+    return nullptr;
+}
+
+void kpx_Atlas::moveSkill(engine::Vec2 point, bool apply) {
+    if (!m_selectedSkill) return;
+    const engine::Size button = m_selectedSkill->getContentSize();
+    kpx_Obj* target = boosterTargetAt(point + engine::Vec2(button.width * 0.25f, button.height * 0.5f));
+    const bool usable = target && kpx_isFlag(target->getRecord().CanHostSpecial, 'Y');
+    const int kind = m_selectedSkill->getKind();
+    if (!apply) {
+        cancelGameObjchenk();
+        if (usable) selectGameObj(kind, target->getRow(), target->getCol(), false);
+        return;
+    }
+    if (!usable) return;
+    kpx_Grid* grid = getGrid(target->getRow(), target->getCol());
+    kpx_EffectSound::play("prop" + std::to_string(kind));
+    m_selectedSkill->updatePropCnt(-1);
+    m_propTarget = target;
+    switch (kind) {
+        case PROP_CHUIZI: daojuDanxiao(target, grid); break;
+        case PROP_CHANZI: daojuHengxiao(target, grid); break;
+        case PROP_DAODAN: daojuShuxiao(target, grid); break;
+        case PROP_PINGZI: daojuTongsexiao(target, grid); break;
+    }
+}
+
+void kpx_Atlas::selectGameObj(int kind, int row, int col, bool apply) {
+    (void)apply;
+    cancelGameObjchenk();
+    const kpx_Obj* aimed = getObj(row, col);
+    for (int r = 0; r < m_rows; ++r) {
+        for (int c = 0; c < m_cols; ++c) {
+            kpx_Obj* obj = getObj(r, c);
+            const bool hit = kind == PROP_CHUIZI   ? r == row && c == col
+                             : kind == PROP_CHANZI ? r == row
+                             : kind == PROP_DAODAN ? c == col
+                             : kind == PROP_PINGZI && aimed && obj && obj->hasMatchKeyOf(*aimed);
+            if (obj && hit) obj->propSelect();
+        }
+    }
+}
+
+bool kpx_Atlas::isOnBoard(const kpx_Obj* obj) const { return obj && getObj(obj->getRow(), obj->getCol()) == obj; }
+
+void kpx_Atlas::boosterHit(kpx_Obj* obj, HitList& hit) {
+    if (!isOnBoard(obj) || !m_logic) return;
+    if (std::any_of(hit.begin(), hit.end(), [obj](const engine::WeakRef<kpx_Obj>& done) { return done.get() == obj; }))
+        return;
+    hit.emplace_back(obj);
+    m_logic->CheckObj(obj, SKILL_NONE);
+}
+
+void kpx_Atlas::afterDelay(float seconds, kpx_Obj* obj, std::function<void(kpx_Obj*)> then) {
+    engine::WeakRef<kpx_Obj> target(obj);
+    runAction(engine::Sequence::create({engine::DelayTime::create(seconds),
+                                        engine::CallFunc::create([this, target, then = std::move(then)] {
+                                            if (isOnBoard(target.get())) then(target.get());
+                                        })}));
+}
+
+engine::Armature* kpx_Atlas::playBoosterAnimation(const char* armature, const char* movement, engine::Vec2 at,
+                                                  std::function<void(engine::Armature*)> onEnd) {
+    engine::Armature* animation = engine::Armature::create(armature);
+    animation->setPosition(at);
+    addChild(animation, kDragSpriteZOrder);
+    auto ended = std::make_shared<bool>(false);
+    animation->getAnimation()->setMovementEventCallFunc(
+        [ended, onEnd](engine::Armature* played, engine::MovementEventType type, const std::string&) {
+            if (type == engine::MovementEventType::START || *ended) return;
+            *ended = true;
+            onEnd(played);
+        });
+    animation->getAnimation()->play(movement);
+    return animation;
+}
+
+// The hammer falls on the piece and hits it 0.9 s later.
+void kpx_Atlas::daojuDanxiao(kpx_Obj* obj, kpx_Grid* grid) {
+    if (!obj) return;
+    engine::Armature* hammer = engine::Armature::create("kpx_daoju_chuizi");
+    hammer->setPosition(grid ? grid->getPosition() : obj->getPosition());
+    addChild(hammer, kDragSpriteZOrder);
+    hammer->getAnimation()->play("kpx_daoju_chuizi_Remove");
+    engine::WeakRef<kpx_Obj> target(obj);
+    hammer->runAction(engine::Sequence::create({engine::DelayTime::create(kHammerDelay),
+                                                engine::CallFunc::create([this, target, hammer] {
+                                                    HitList hit;
+                                                    boosterHit(target.get(), hit);
+                                                    hammer->removeFromParent();
+                                                })}));
+}
+
+// The shovel sweeps the row; when it has gone, the row's pieces are hit from its first piece
+// rightwards, 0.1 s apart per column.
+void kpx_Atlas::daojuHengxiao(kpx_Obj* obj, kpx_Grid* grid) {
+    (void)grid;
+    if (!obj) return;
+    const int row = obj->getRow();
+    kpx_Obj* first = nullptr;
+    for (int c = 0; c < m_cols && !first; ++c) first = getObj(row, c);
+    m_propTarget = first;
+    const int firstCol = first->getCol();
+    const auto sweep = [this, row, firstCol](engine::Armature* shovel) {
+        auto hit = std::make_shared<HitList>();
+        for (int c = firstCol; c < m_cols; ++c) {
+            kpx_Obj* piece = getObj(row, c);
+            if (!piece) continue;
+            piece->setIsRemoveByKill(true);
+            afterDelay(static_cast<float>(c - firstCol + 1) * kShovelStep, piece,
+                       [this, hit](kpx_Obj* target) { boosterHit(target, *hit); });
+        }
+        shovel->removeFromParent();
+    };
+    const engine::Vec2 at(engine::Director::instance().getVisibleSize().width * 0.5f, first->getPositionY());
+    endsNowUnlessPlaying(playBoosterAnimation("kpx_daoju_chanzi", "kpx_daoju_chanzi_Remove", at, sweep), sweep);
+}
+
+// The missile falls down the column; when it has gone, the column's pieces are hit, top first.
+void kpx_Atlas::daojuShuxiao(kpx_Obj* obj, kpx_Grid* grid) {
+    (void)grid;
+    if (!obj) return;
+    const int col = obj->getCol();
+    const auto strike = [this, col](engine::Armature* missile) {
+        HitList hit;
+        for (int r = 0; r < m_rows; ++r) {
+            kpx_Obj* piece = getObj(r, col);
+            if (!piece) continue;
+            piece->setIsRemoveByKill(true);
+            boosterHit(piece, hit);
+        }
+        missile->removeFromParent();
+    };
+    const engine::Vec2 at(obj->getPositionX(), engine::Director::instance().getVisibleSize().height * 0.5f);
+    engine::Armature* missile = playBoosterAnimation("kpx_daoju_daodan", "kpx_daoju_daodan_Remove", at, strike);
+    missile->setTag(kMissileTag);
+    missile->getAnimation()->play("kpx_daoju_daodan_Remove1");  // the launch gives way to the fall at once
+    endsNowUnlessPlaying(missile, strike);
+}
+
+// The bottle pours: its "fly" event sends flights from its spout, and every movement event of
+// it flights from the screen's centre, each to every piece of the colour on the board then. The
+// colour is the one aimed at; a piece is hit once however many flights reach it.
+void kpx_Atlas::daojuTongsexiao(kpx_Obj* obj, kpx_Grid* grid) {
+    (void)grid;
+    if (!obj) return;
+    const std::string colour = obj->getRecord().MatchKey;
+    auto hit = std::make_shared<HitList>();
+    engine::Armature* bottle = engine::Armature::create("kpx_daoju_pingzi");
+    bottle->setPosition(visibleCentre());
+    addChild(bottle, kDragSpriteZOrder, kBottleTag);
+    engine::ArmatureAnimation* animation = bottle->getAnimation();
+    animation->setFrameEventCallFunc([this, colour, hit, bottle](engine::ArmatureBone*, const std::string& event, int, int) {
+        if (event == "fly") sendBottleFlights(bottle->getPosition() + kBottleSpout, colour, kBottleFlyZOrder, hit);
+    });
+    animation->setMovementEventCallFunc(
+        [this, colour, hit](engine::Armature* played, engine::MovementEventType type, const std::string&) {
+            sendBottleFlights(visibleCentre(), colour, kBottleFlightZOrder, hit);
+            if (type == engine::MovementEventType::COMPLETE) played->removeFromParent();
+        });
+    animation->play("kpx_daoju_pingzi_Remove");
+    if (animation->isPlaying()) return;
+    sendBottleFlights(visibleCentre(), colour, kBottleFlightZOrder, hit);
+    bottle->removeFromParent();
+}
+
+void kpx_Atlas::sendBottleFlights(engine::Vec2 from, const std::string& colour, int zOrder,
+                                  const std::shared_ptr<HitList>& hit) {
+    for (kpx_Obj* obj : m_objs)
+        if (obj && obj->getRecord().MatchKey == colour) sendBottleFlight(from, obj, zOrder, hit);
+}
+
+// A star flies to the piece, rests, bursts on it, and 0.6 s later the piece is hit.
+void kpx_Atlas::sendBottleFlight(engine::Vec2 from, kpx_Obj* obj, int zOrder, std::shared_ptr<HitList> hit) {
+    engine::Sprite* flight = engine::Sprite::create();
+    flight->setAnchorPoint({0.5f, 0.5f});
+    flight->setPosition(from);
+    addChild(flight, zOrder);
+    engine::Armature* star = engine::Armature::create(kpx_RemoveLogic::effectArmature("LIUXING"));
+    flight->addChild(star, 100000, kpx_RemoveLogic::kFlightArmatureTag);
+    star->getAnimation()->play("kpx_liuxing2");
+
+    const engine::Vec2 to = obj->getPosition();
+    const float seconds = kpx_RemoveLogic::flightSeconds(from, to);
+    engine::WeakRef<kpx_Obj> target(obj);
+    const auto arrive = [this, flight, target, hit = std::move(hit)] {
+        if (kpx_Obj* piece = target.get(); isOnBoard(piece)) {
+            kpx_RemoveLogic::showArrival(piece);
+            afterDelay(kpx_RemoveLogic::kArrivalDelay, piece, [this, hit](kpx_Obj* reached) {
+                reached->setIsRemoveByKill(true);
+                boosterHit(reached, *hit);
+            });
+        }
+        flight->removeFromParent();  // last: this runs as the flight's own action
+    };
+    flight->runAction(engine::Sequence::create(
+        {engine::BezierTo::create(seconds, kpx_RemoveLogic::flightPath(from, to)),
+         engine::Spawn::create({engine::DelayTime::create(kpx_RemoveLogic::kFlightPause * seconds),
+                                engine::CallFunc::create([star] { star->getAnimation()->stop(); })}),
+         engine::CallFunc::create(arrive)}));
 }
 
 void kpx_Atlas::update(float dt) {

@@ -18,14 +18,24 @@
 // only guards against data set by other means). Nothing in the board is limited to 81 cells.
 // Reports (GameMove, RemoveObj, RemoveGrid, addTime, addTimeAnim, toRemoveExistingSkill) are
 // what the game scene receives from the board; the board itself keeps nothing of them.
+// Boosters: a drag from a booster button puts the booster's picture under the finger (a child,
+// tag kDragSpriteTag) and highlights what it would hit; the release applies it. The effects run
+// on their own timers (actions of the board and of their animations, all children of the board):
+// they hold the pieces they will hit by weak handle and leave alone a piece that has left the
+// board meanwhile. A booster hits each piece once: the hit starts the piece's removal, which
+// deals the piece's own hits (neighbours, tile, overlay).
 //
-// Index: creation; geometry; matrices; touches and frame; reports; building steps.
+// Index: creation; geometry; matrices; touches and frame; boosters; reports; building steps.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Grid.h"
+#include "engine/armature/Armature.h"
 #include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Touch.h"
 #include "engine/nodes/ClippingNode.h"
@@ -49,6 +59,12 @@ public:
     static constexpr int kSubjoinZOrder = 2000001;
     static constexpr int kRemoveHolderZOrder = 1200000;
     static constexpr int kRemoveHolderTag = 55555;
+    static constexpr int kDragSpriteZOrder = 2000005;  // also the booster animations'
+    static constexpr int kDragSpriteTag = 500;
+    static constexpr int kMissileTag = 10086;
+    static constexpr int kBottleTag = 15555;
+    static constexpr int kBottleFlyZOrder = 1200000;     // flights from the bottle's "fly" event
+    static constexpr int kBottleFlightZOrder = 2000002;  // flights of its movement events
 
     static kpx_Atlas* create(int level);
     using engine::Layer::init;
@@ -104,6 +120,22 @@ public:
     // Plays the piece's removal on a pooled animation object.
     void showRemove(kpx_Obj* obj);
 
+    // ---- boosters ----
+    // Aims the dragged booster at `point` (board coordinates): highlights what it would hit, or,
+    // with `apply`, uses it there (a piece that cannot host a special, or no piece, spends nothing).
+    void moveSkill(engine::Vec2 point, bool apply);
+    // Highlights what a booster of `kind` aimed at (row, col) would hit.
+    void selectGameObj(int kind, int row, int col, bool apply);
+    // The four effects, on the target piece and its tile: hammer, shovel, missile, bottle.
+    void daojuDanxiao(kpx_Obj* obj, kpx_Grid* grid);
+    void daojuHengxiao(kpx_Obj* obj, kpx_Grid* grid);
+    void daojuShuxiao(kpx_Obj* obj, kpx_Grid* grid);
+    void daojuTongsexiao(kpx_Obj* obj, kpx_Grid* grid);
+    kpx_Skill* getSelectedSkill() const { return m_selectedSkill; }
+    engine::Sprite* getDragSprite() const { return m_dragSprite; }
+    // The piece the last booster was applied to (the shovel: its row's first piece); null once gone.
+    kpx_Obj* getPropTarget() const { return m_propTarget.get(); }
+
     // ---- reports ----
     // Forwarded to the game scene (and on to its HUD); without a game scene they do nothing.
     virtual void GameMove();
@@ -140,6 +172,25 @@ protected:
     bool formsRun(kpx_Obj* obj) const;
     // The booster drag starts here (or is refused: false).
     bool beginSkillDrag(kpx_Skill* skill, engine::Vec2 point);
+    // A button with none left: the game pauses under the purchase dialog.
+    void openPurchaseDialog(kpx_Skill* skill);
+    void endSkillDrag(engine::Vec2 point);
+    // The piece whose cell rectangle (from its tile's position, the tile's size) holds `aim`.
+    kpx_Obj* boosterTargetAt(engine::Vec2 aim) const;
+    // `obj` is alive and is the piece of its cell.
+    bool isOnBoard(const kpx_Obj* obj) const;
+    // A booster's hit: the piece's removal starts, unless the piece has left the board or this
+    // booster has already hit it (`hit`, shared by the booster's timers).
+    using HitList = std::vector<engine::WeakRef<kpx_Obj>>;
+    void boosterHit(kpx_Obj* obj, HitList& hit);
+    // Runs `then` after `seconds` as an action of the board, with the piece if it is still on it.
+    void afterDelay(float seconds, kpx_Obj* obj, std::function<void(kpx_Obj*)> then);
+    // Plays a booster's animation over the board; `onEnd` runs at its first movement event
+    // that is not a start (at once when it has no such movement).
+    engine::Armature* playBoosterAnimation(const char* armature, const char* movement, engine::Vec2 at,
+                                           std::function<void(engine::Armature*)> onEnd);
+    void sendBottleFlight(engine::Vec2 from, kpx_Obj* obj, int zOrder, std::shared_ptr<HitList> hit);
+    void sendBottleFlights(engine::Vec2 from, const std::string& colour, int zOrder, const std::shared_ptr<HitList>& hit);
 
     // -1 outside the board.
     int cellIndex(int row, int col) const {
@@ -174,6 +225,7 @@ protected:
     kpx_Scene* m_gameScene = nullptr;
     kpx_RemoveLogic* m_logic = nullptr;          // child
     kpx_flopLogic* m_flop = nullptr;             // child
-    kpx_Skill* m_selectedSkill = nullptr;
-    engine::Sprite* m_dragSprite = nullptr;
+    kpx_Skill* m_selectedSkill = nullptr;   // a button of the bar
+    engine::Sprite* m_dragSprite = nullptr;  // child while a booster is dragged
+    engine::WeakRef<kpx_Obj> m_propTarget;
 };

@@ -92,12 +92,13 @@ void kpx_ModalLayer::mainBtCallback(Widget* sender, TouchEventType type) {
 }
 
 void kpx_ModalLayer::scaleAction(Widget* button, TouchEventType type) {
+    Widget* look = pressLook(button);
     const auto rest = m_restScales.find(button->getTag());
-    const float scale = rest == m_restScales.end() ? 1.0f : rest->second;
+    const float scale = look != button || rest == m_restScales.end() ? 1.0f : rest->second;
     if (type == TouchEventType::ENDED) m_busy = true;
     engine::WeakRef<kpx_ModalLayer> self(this);
     kpx_MenuKit::scaleOnPress(
-        button, type,
+        look, type,
         [self, button] {
             if (self) self->normalCallback(button);
         },

@@ -68,6 +68,9 @@ protected:
     void scaleAction(engine::ui::Widget* button, engine::ui::TouchEventType type);
     // A press has ended on `button` (its tag says which); the screen acts on it.
     virtual void normalCallback(engine::ui::Widget* button) = 0;
+    // The widget that shows a press on `button` by its scale: the button itself, unless a screen
+    // gives another (at scale 1 when it rests).
+    virtual engine::ui::Widget* pressLook(engine::ui::Widget* button) { return button; }
     void setBusy(bool busy) { m_busy = busy; }
     void releaseBusyLater();
 

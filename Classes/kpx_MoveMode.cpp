@@ -388,12 +388,15 @@ void kpx_MoveMode::CheckAndRemoveChain() {
         // Read first: the line's special and removals may change the board under `obj`.
         const bool makesSpecial = kpx_isFlag(obj->getRecord().MakesSpecial, 'Y');
         const std::string removeMode = obj->getRecord().RemoveMode;
+        // Scored before the special is made: its host reports its removal as it starts.
+        const ObjList removal = removeMode == "1" ? largestShapeThrough(line) : ObjList();
+        scoreLine(removal);
         if (makesSpecial) CreateSkill(line, hRun, vRun);
         if (removeMode != "1") {
             DisposeFunction(obj, line);
             return false;  // later lines wait for the next scan
         }
-        scoreLine(largestShapeThrough(line), hRun, vRun);
+        markLine(removal, hRun, vRun);
         pieces.read(m_atlas);
         return true;
     });
@@ -406,12 +409,17 @@ void kpx_MoveMode::CheckAndRemoveChain() {
     if (gameFinished() && m_atlas) m_atlas->toRemoveExistingSkill();
 }
 
-void kpx_MoveMode::scoreLine(const ObjList& removal, const ObjList& hRun, const ObjList& vRun) {
+void kpx_MoveMode::scoreLine(const ObjList& removal) {
+    const int size = static_cast<int>(removal.size());
+    for (kpx_Obj* piece : removal)
+        if (!piece->getIgnoreCheck()) piece->setScore(m_scoreBase + (size - 3) * m_scoreStep);
+}
+
+void kpx_MoveMode::markLine(const ObjList& removal, const ObjList& hRun, const ObjList& vRun) {
     const int size = static_cast<int>(removal.size());
     int counter = 0;
     for (kpx_Obj* piece : removal) {
         if (piece->getIgnoreCheck()) continue;
-        piece->setScore(m_scoreBase + (size - 3) * m_scoreStep);
         markRemove(piece, counter);
         piece->setRemoveCount(size);
         piece->setRemoveNumType(vRun.size() < hRun.size() ? 1 : 0);

@@ -95,7 +95,9 @@ private:
     void forEachCell(Visit visit) const;
     template <class Pred>
     bool anyObj(Pred pred) const;
-    void scoreLine(const ObjList& removal, const ObjList& hRun, const ObjList& vRun);
+    // Every piece of a line (or L/T shape) is worth the shape's line score.
+    void scoreLine(const ObjList& removal);
+    void markLine(const ObjList& removal, const ObjList& hRun, const ObjList& vRun);
     // The line itself, or the larger L/T shape through one of its pieces.
     ObjList largestShapeThrough(const ObjList& line);
     // Movable pieces that match take part in a reshuffle.

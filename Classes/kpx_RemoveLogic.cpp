@@ -18,9 +18,7 @@
 
 namespace {
 
-constexpr float kFlightSpeed = 400;        // points per second of a colour-clearer flight
-constexpr float kFlightPause = 0.2f;       // of the flight time, before the flight goes
-constexpr float kArrivalDelay = 0.6f;      // from a flight's arrival effect to the removal
+constexpr float kFlightSpeed = 400;        // points per second of a flight
 constexpr float kClearerDelay = 0.01f;     // after the last flight, the clearer itself goes
 constexpr float kWaveStart = 0.2f;         // two clearers: the first removal of the wave
 constexpr float kWaveStep = 0.02f;         // two clearers: per cell index
@@ -374,12 +372,12 @@ void kpx_RemoveLogic::removeHomochromy(kpx_Obj* target, kpx_Obj* clearer) {
             if (!obj || obj->getRecord().MatchKey != colour || obj->getIsRemoveing() || obj->getRemoveStarts() >= 1)
                 continue;
             reached.push_back(obj);
-            longest = std::max(longest, clearer->getPosition().distance(obj->getPosition()) / kFlightSpeed);
+            longest = std::max(longest, flightSeconds(clearer->getPosition(), obj->getPosition()));
         }
     }
     clearer->PlayRemoving();
     for (kpx_Obj* obj : reached) {
-        const float seconds = clearer->getPosition().distance(obj->getPosition()) / kFlightSpeed;
+        const float seconds = flightSeconds(clearer->getPosition(), obj->getPosition());
         obj->setScore(m_scoreBase + 9 * m_scoreStep);
         obj->setIsRemoveing(true);
         sendFlight(clearer, obj, seconds);
@@ -409,12 +407,10 @@ void kpx_RemoveLogic::sendFlight(kpx_Obj* clearer, kpx_Obj* obj, float seconds) 
     flight->addChild(star, 0, kFlightArmatureTag);
     star->getAnimation()->play("kpx_liuxing1");
 
-    const float k = from.x < to.x ? 0.2f : 0.8f;
-    const engine::BezierConfig path{from, from + engine::Vec2((to.x - from.x) * k, (to.y - from.y) * 0.8f), to};
     engine::WeakRef<kpx_RemoveLogic> self(this);
     engine::WeakRef<kpx_Obj> target(obj);
     flight->runAction(engine::Sequence::create(
-        {engine::BezierTo::create(seconds, path), engine::DelayTime::create(kFlightPause * seconds),
+        {engine::BezierTo::create(seconds, flightPath(from, to)), engine::DelayTime::create(kFlightPause * seconds),
          engine::CallFunc::create([self, target, flight] {
              if (self) {
                  self->moveCallback(flight, target.get());
@@ -422,6 +418,22 @@ void kpx_RemoveLogic::sendFlight(kpx_Obj* clearer, kpx_Obj* obj, float seconds) 
                  flight->removeFromParent();
              }
          })}));
+}
+
+float kpx_RemoveLogic::flightSeconds(engine::Vec2 from, engine::Vec2 to) { return from.distance(to) / kFlightSpeed; }
+
+engine::BezierConfig kpx_RemoveLogic::flightPath(engine::Vec2 from, engine::Vec2 to) {
+    const float k = from.x < to.x ? 0.2f : 0.8f;
+    return {from, from + engine::Vec2((to.x - from.x) * k, (to.y - from.y) * 0.8f), to};
+}
+
+void kpx_RemoveLogic::showArrival(kpx_Obj* obj) {
+    engine::Sprite* arrival = engine::Sprite::create();
+    arrival->setPosition(0, 0);
+    engine::Armature* burst = engine::Armature::create(effectArmature("LIUXING"));
+    arrival->addChild(burst);
+    burst->getAnimation()->play("kpx_liuxing_remove");
+    obj->addChild(arrival, 100);
 }
 
 void kpx_RemoveLogic::moveCallback(engine::Node* flight, kpx_Obj* obj) {
@@ -439,7 +451,7 @@ void kpx_RemoveLogic::removeALL(kpx_Obj* b, kpx_Obj* a) {
         if (!obj || obj->getRecord().CanMatch != "Y" || obj->getRecord().MatchKey == "100") continue;
         reached.push_back(obj);
         cells.push_back(i);
-        longest = std::max(longest, b->getPosition().distance(obj->getPosition()) / kFlightSpeed);
+        longest = std::max(longest, flightSeconds(b->getPosition(), obj->getPosition()));
     }
     a->PlayRemoving();
     b->PlayRemoving();
@@ -470,12 +482,7 @@ void kpx_RemoveLogic::removeCallback(kpx_Obj* obj) {
         laterRemoveCallback(obj);
         return;
     }
-    engine::Sprite* arrival = engine::Sprite::create();
-    arrival->setPosition(0, 0);
-    engine::Armature* burst = engine::Armature::create(effectArmature("LIUXING"));
-    arrival->addChild(burst);
-    burst->getAnimation()->play("kpx_liuxing_remove");
-    obj->addChild(arrival, 100);
+    showArrival(obj);
     afterDelay(kArrivalDelay, obj, [this](kpx_Obj* piece) { laterRemoveCallback(piece); });
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/armature/Armature.h"
+#include "engine/core/Actions.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Node.h"
 #include "engine/core/Touch.h"
@@ -135,6 +136,18 @@ public:
     static void ExplodeArmCallback(engine::Armature* armature, engine::MovementEventType type,
                                    const std::string& movement);
 
+    // ---- flights (the colour clearer's and the bottle booster's) ----
+    // Seconds of a flight from `from` to `to` (400 points a second).
+    static float flightSeconds(engine::Vec2 from, engine::Vec2 to);
+    // The curve of a flight: it rises towards the side of the piece it flies to.
+    static engine::BezierConfig flightPath(engine::Vec2 from, engine::Vec2 to);
+    // The burst of a flight's arrival, on the piece at its origin.
+    static void showArrival(kpx_Obj* obj);
+    // The armature named by an action-table record ("LIUXING", "CaiqiuBoom").
+    static std::string effectArmature(const char* actionKey);
+    static constexpr float kFlightPause = 0.2f;    // of the flight time, after it has arrived
+    static constexpr float kArrivalDelay = 0.6f;   // from a flight's arrival burst to the hit
+
 protected:
     kpx_RemoveLogic() = default;
 
@@ -158,7 +171,6 @@ protected:
     void hitAwayFromCentre(kpx_Obj* obj, kpx_Obj* centre);
     void playFlash(const std::string& armature, const std::string& movement, engine::Vec2 position);
     void sendFlight(kpx_Obj* clearer, kpx_Obj* obj, float seconds);
-    static std::string effectArmature(const char* actionKey);
 
     int m_scoreBase = 0;
     int m_scoreStep = 0;

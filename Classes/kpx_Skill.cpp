@@ -78,6 +78,8 @@ void kpx_Skill::UnSelectMe() { m_icon->setOpacity(255); }
 void kpx_Skill::updatePropCnt(int delta) {
     if (!hasStoredCount()) return;
     const int count = getCount() + delta;
-    engine::SettingsStore::instance().setIntegerForKey(kpx_keys::ProCont(m_countKey).c_str(), count);
+    engine::SettingsStore& store = engine::SettingsStore::instance();
+    store.setIntegerForKey(kpx_keys::ProCont(m_countKey).c_str(), count);
+    store.flush();
     showCount(count);
 }

@@ -2,7 +2,8 @@
 // A booster button of the booster bar: the booster's picture in a frame, with the number owned
 // ("PRO_%d_CONT" of the settings store) on a badge, or a plus sign when none is left.
 // Ownership: a node owned by the booster bar; the picture, badge, count and plus sign are its
-// descendants. The stored count is read when the button is built and changed by updatePropCnt.
+// descendants. The stored count is read when the button is built and changed by updatePropCnt,
+// which saves the store at once (a booster bought or used stays so after a crash).
 
 #include "engine/core/Node.h"
 #include "engine/nodes/LabelAtlas.h"
@@ -27,7 +28,7 @@ public:
     bool canSelect() const { return true; }
     void SelectMe();
     void UnSelectMe();
-    // Adds `delta` to the stored count and shows the new count.
+    // Adds `delta` to the stored count, saves the store and shows the new count.
     void updatePropCnt(int delta);
 
     PropsSpriteType getKind() const { return m_kind; }

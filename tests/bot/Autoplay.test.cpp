@@ -17,6 +17,7 @@
 #include "bot/Autoplay.h"
 #include "bot/Heuristic.h"
 #include "bot/Replay.h"
+#include "engine/services/SettingsStore.h"
 #include "kpx_MenuEx.h"
 
 namespace {
@@ -201,6 +202,40 @@ TEST_F(AutoplayTest, WinningTheLastLevelEndsTheRunWithoutTrouble) {
     EXPECT_EQ(run.result, RunResult::Win);
     ASSERT_FALSE(run.levels.empty());
     EXPECT_EQ(run.levels.front().result, RunResult::Win);
+}
+
+// Three moves to a score no move reaches: the last two moves call for boosters. With no hammer
+// left and 50 coins, the bot taps the hammer, buys one (20 coins) and drags it; then the shovel.
+TEST_F(AutoplayTest, WithBoostersTheBotDragsThemInTheLastMovesAndBuysOneWhenNoneIsLeft) {
+    writeHopelessLevel(1, 3);
+    AutoplayOptions options = levels(1, 1);
+    options.attempts = 1;
+    options.boosters = true;
+    options.session.dataDir = (m_scratch / "store").string();
+    {
+        engine::HeadlessOptions first;
+        first.dataDir = options.session.dataDir;
+        engine::HeadlessHost host(first);
+        engine::SettingsStore& store = engine::SettingsStore::instance();
+        store.setBoolForKey("INIT_PROP_CNT", true);  // no first-run defaults over these
+        store.setIntegerForKey(kpx_keys::USER_GOLD, 50);
+        for (int kind = 1; kind <= 4; ++kind) store.setIntegerForKey(kpx_keys::ProCont(kind).c_str(), kind == 1 ? 0 : 2);
+    }
+    const kpxbot::RunReport run = kpxbot::autoplay(options);
+    ASSERT_EQ(attempts(run), "1.1 lose continue");
+    const kpxbot::LevelReport& level = run.levels.front();
+    EXPECT_EQ(level.boostersBought, 1);
+    EXPECT_EQ(level.boostersUsed[0], 1);  // the hammer bought
+    EXPECT_EQ(level.boostersUsed[1], 1);
+    EXPECT_EQ(level.boostersOwned[0], 0);
+    EXPECT_EQ(level.boostersOwned[1], 1);
+    EXPECT_NE(path(run).find("game booster game"), std::string::npos) << path(run);
+
+    engine::HeadlessOptions again;
+    again.dataDir = options.session.dataDir;
+    engine::HeadlessHost host(again);
+    EXPECT_EQ(engine::SettingsStore::instance().getIntegerForKey(kpx_keys::USER_GOLD, -1), 30);
+    EXPECT_EQ(engine::SettingsStore::instance().getIntegerForKey(kpx_keys::ProCont(2).c_str(), -1), 1);
 }
 
 // ---- determinism, the frame cap and pictures ------------------------------------------------

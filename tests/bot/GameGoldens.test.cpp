@@ -185,4 +185,35 @@ TEST_F(GameGoldens, APathBeingDrawnShowsItsSegments) {
     EXPECT_EQ(m_game->getHUD()->getMovesLeft(), 19);
 }
 
+// A booster dragged half-way: its picture under the finger, the pieces it would hit highlighted.
+// Level 6's top row has holes at both ends; level 2's bottle aims at a colour.
+struct BoosterDrag {
+    int level;
+    int kind;
+    kpxbot::Cell cell;
+    const char* golden;
+};
+void PrintTo(const BoosterDrag& c, std::ostream* os) { *os << c.golden; }
+
+class BoosterGoldens : public GameGoldens, public ::testing::WithParamInterface<BoosterDrag> {};
+
+TEST_P(BoosterGoldens, ABoosterDraggedOverTheBoardHighlightsWhatItWouldHit) {
+    openLevel(GetParam().level);
+    startPlay();
+    engine::Rect button;
+    int count = 0;
+    ASSERT_TRUE(kpxbot::boosterButton({kpxbot::Screen::Game, m_game}, GetParam().kind, button, count));
+    m_host->touchDown(kpxbot::centreOf(button));
+    m_host->step();
+    m_host->touchMove(kpxbot::Bot::screenPoint(*m_game->getBoard(), GetParam().cell));
+    m_host->runFrames(3);
+    EXPECT_NE(m_game->getBoard()->getDragSprite(), nullptr);
+    EXPECT_TRUE(kpxtest::matchesGolden(frame(), GetParam().golden, kScreenTolerance));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, BoosterGoldens,
+                         ::testing::Values(BoosterDrag{6, 2, {0, 2}, "game/shovel-over-a-row-with-holes"},
+                                           BoosterDrag{2, 4, {4, 4}, "game/bottle-over-a-colour"}),
+                         [](const auto& named) { return named.param.kind == 2 ? "shovel" : "bottle"; });
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "BoardHash.h"
+#include "Boosters.h"
 #include "Bot.h"
 #include "Navigator.h"
 #include "engine/core/Ref.h"
@@ -65,6 +66,8 @@ constexpr uint64_t kBannerShownFrames = 100;
 
 // What the economy does next on the level map.
 enum class Economy { EarnByVideo, BuyPack, Done };
+constexpr char kBuyBooster[] = "reborn_btn_buy";
+constexpr char kCloseBooster[] = "item_btn_close";
 
 class Run {
 public:
@@ -124,6 +127,7 @@ private:
         m_videoAsked = false;
         m_screenSince = m_session.host().frames();
         if (view.screen == Screen::GiftBox) m_giftTaps = 0;
+        m_boughtHere = false;
         if (view.screen == Screen::None) return;
         ++m_screensSeen;
         attempt().path.push_back(screenName(view.screen));
@@ -152,7 +156,7 @@ private:
             case Screen::Loading:
                 if (m_navigator.ready(view, view.layer)) shootScreen();
                 return false;
-            case Screen::Game: return onGame();
+            case Screen::Game: return onGame(view);
             default: break;
         }
         return onScreenOverGame(view);
@@ -275,10 +279,10 @@ private:
         if (change > 0 && m_answerAwaited) m_answered = true;
     }
 
-    bool onGame() {
+    bool onGame(const ScreenView& view) {
         kpx_Atlas* board = m_session.board();
         if (m_awaitingRest && board && Bot::boardAtRest(*board)) {
-            afterMove();
+            settle(view);
             m_awaitingRest = false;
         }
         // The engine scans for lines in its own update: a board that has just come to rest may still
@@ -296,8 +300,14 @@ private:
             case TutorialPlayer::Act::Tapped: return true;
             case TutorialPlayer::Act::Swapped: moveMade(); return true;
         }
+        const Goals goals = Goals::read(m_session.hud());
+        const Bot::Move move = m_bot.plan(*board, goals);
+        if (m_options.boosters && reachForBooster(view, *board, BoardKeys::read(*board), goals, !move.empty()))
+            return true;
+        if (move.empty()) return false;
         m_movesLeftBeforeDrag = m_session.hud() ? m_session.hud()->getMovesLeft() : 0;
-        if (!m_bot.playMove(*board, Goals::read(m_session.hud()), m_finger)) return false;
+        m_boosterSinceSwap = false;
+        Bot::perform(*board, move, m_finger);
         moveMade();
         return true;
     }
@@ -334,7 +344,51 @@ private:
         m_report.cannotStart = m_report.levels.size() == 1 && !m_gameOn;
     }
 
-    // The result screens, the continue offer, the rating prompt and the pause screen.
+    // ---- boosters ----------------------------------------------------------------------------
+
+    // A booster when the plan wants one: dragged from its button to the piece, or, with none left,
+    // a tap on the button that opens the purchase dialog. True when the finger moved.
+    bool reachForBooster(const ScreenView& view, const kpx_Atlas& board, const BoardKeys& keys, const Goals& goals,
+                         bool swapLegal) {
+        if (m_boostersOff || (m_boosterSinceSwap && swapLegal)) return false;  // one between swaps
+        const kpx_GameLayer* hud = m_session.hud();
+        const int movesLeft = hud && hud->getLimitKind() == 1 ? hud->getMovesLeft() : -1;
+        const auto plan = planBooster(keys, goals, swapLegal, movesLeft, m_boostersUsedInRun);
+        engine::Rect shown;
+        int count = 0;
+        if (!plan || !boosterButton(view, plan->kind, shown, count)) return false;
+        if (count < 1) {
+            m_boostersOff = true;  // until a booster is bought
+            m_finger.tap(centreOf(shown));
+            return true;
+        }
+        m_boosterDrag = {plan->kind, count};
+        m_boosterSinceSwap = true;
+        m_finger.drag(centreOf(shown), Bot::screenPoint(board, plan->target));
+        m_awaitingRest = true;
+        return true;
+    }
+
+    // After a drag: a booster used shows one fewer on its button; one refused ends booster play
+    // for the attempt.
+    void settle(const ScreenView& view) {
+        if (!m_boosterDrag.kind) {
+            afterMove();
+            return;
+        }
+        engine::Rect shown;
+        int count = 0;
+        if (boosterButton(view, m_boosterDrag.kind, shown, count) && count < m_boosterDrag.countBefore) {
+            ++attempt().boostersUsed[m_boosterDrag.kind - 1];
+            ++m_boostersUsedInRun;
+        } else {
+            m_boostersOff = true;
+        }
+        m_boosterDrag = {};
+    }
+
+    // The result screens, the continue offer, the rating prompt, the booster dialog and the pause
+    // screen.
     bool onScreenOverGame(const ScreenView& view) {
         const char* name = buttonToTap(view);
         engine::ui::Widget* button = layoutButton(view, name);
@@ -342,6 +396,11 @@ private:
         shootScreen();
         if (view.screen == Screen::Win || view.screen == Screen::Lose) leaveResult(view.screen);
         if (name == kVideoContinue) m_videoAsked = true;
+        if (name == kBuyBooster) {
+            m_boughtHere = true;
+            m_boostersOff = false;
+            ++attempt().boostersBought;
+        }
         m_navigator.tap(*button);
         return true;
     }
@@ -358,6 +417,8 @@ private:
                 if (m_options.continueBy == ContinueBy::Video && !m_videoAsked && layoutButton(view, kVideoContinue))
                     return kVideoContinue;
                 return kClose;
+            case Screen::BoosterShop:
+                return !m_boughtHere && layoutButton(view, kBuyBooster) ? kBuyBooster : kCloseBooster;
             default: break;
         }
         return kResume;
@@ -385,6 +446,8 @@ private:
         m_gameStartTime = Clock::now();
         m_awaitingRest = false;
         m_tutorial.forget();
+        m_boostersOff = false;
+        m_boosterDrag = {};
         if (const kpx_Scene* scene = m_session.gameScene()) attempt().level = scene->getLevel();
         const kpx_Atlas* board = m_session.board();
         if (board && attempt().giftKind != 0)
@@ -392,7 +455,7 @@ private:
     }
 
     void levelEnded(Screen screen) {
-        if (m_awaitingRest) afterMove();
+        if (m_awaitingRest) settle(currentGame());
         m_awaitingRest = false;
         LevelReport& ended = attempt();
         ended.result = resultOf(screen);
@@ -415,6 +478,8 @@ private:
             report.score = hud->getScore();
             report.stars = hud->getStars();
         }
+        engine::Rect shown;
+        for (int kind = 1; kind <= 4; ++kind) boosterButton(currentGame(), kind, shown, report.boostersOwned[kind - 1]);
         if (!m_gameOn) return;
         report.frames = m_session.host().frames() - m_gameStartFrame;
         report.gameSeconds = static_cast<double>(report.frames) * m_session.host().options().step;
@@ -459,6 +524,9 @@ private:
             m_recording->endScreen = m_screen;
         }
     }
+
+    // The game scene as a screen, whatever is open over it.
+    ScreenView currentGame() const { return {Screen::Game, m_session.gameScene()}; }
 
     // ---- pictures and hashes ---------------------------------------------------------------
 
@@ -532,6 +600,15 @@ private:
     bool m_awaitingRest = false;    // a move was made; the board has not come to rest since
     int m_quietFrames = 0;          // frames in a row the board has taken a swap
     int m_movesLeftBeforeDrag = 0;
+    struct BoosterDrag {
+        int kind = 0;  // 0: the last drag was a swap
+        int countBefore = 0;
+    };
+    BoosterDrag m_boosterDrag;
+    bool m_boostersOff = false;  // in this attempt, until a booster is bought
+    bool m_boughtHere = false;   // on the current booster dialog
+    bool m_boosterSinceSwap = false;
+    int m_boostersUsedInRun = 0;
     std::string m_movesFolder;      // of the game scene's pictures, relative to shotsDir
 };
 

@@ -2,8 +2,12 @@
 // The bot playing a run of levels headless, through the game's screens as a player would: from
 // the launch it taps play on the welcome screen, brings the level's button wholly into view on
 // the level map and taps it, taps the gift box when it shows, plays the level (whenever the board
-// takes a move, its choice played as a drag, or on a line-mode board as a drawn path), and on the
-// result screens taps what the run asks for. Every touch goes through the finger (Finger.h) at the place the control shows on the
+// takes a move, its choice played as a drag, or on a line-mode board as a drawn path; with
+// boosters, a booster dragged from its button when Boosters.h says so, or with none of that kind
+// left a tap on the button, a purchase in the booster dialog when its buy button takes touches,
+// and the dialog closed otherwise), and on the result screens taps what the run asks for. A
+// booster counts as used when its button shows one fewer once the board has come to rest; a
+// refused one ends booster play for the attempt. Every touch goes through the finger (Finger.h) at the place the control shows on the
 // screen; the menus are paced as a player's (Navigator.h).
 //
 // A run: attempts at the levels from `session.level` to `lastLevel`. A win goes on to the next
@@ -106,6 +110,9 @@ struct AutoplayOptions {
     uint64_t maxRunFrames = kLongestRunFrames;
     bool economy = false;
     static constexpr uint64_t kAnswerFrames = 10 * 60;  // for a reward or a purchase to come
+    // The bot also plays boosters (Boosters.h), buying one in the purchase dialog when it has
+    // none of the kind it wants and the coins for it.
+    bool boosters = false;
 };
 
 struct LevelReport {
@@ -117,6 +124,9 @@ struct LevelReport {
     int stars = 0;
     int moves = 0;      // swaps (or paths) the bot made
     int continues = 0;  // continues taken
+    int boostersUsed[4] = {};   // by kind - 1: drags that spent one
+    int boostersBought = 0;
+    int boostersOwned[4] = {};  // as the buttons show them when the attempt ended
     // From the attempt's game scene coming up to its end.
     double gameSeconds = 0;
     uint64_t frames = 0;

@@ -63,18 +63,21 @@ void Bot::perform(const kpx_Atlas& board, const Path& path, Finger& finger) {
     finger.trace(points);
 }
 
-bool Bot::playMove(const kpx_Atlas& board, const Goals& goals, Finger& finger) {
+Bot::Move Bot::plan(const kpx_Atlas& board, const Goals& goals) {
     const kpx_RemoveLogic* logic = board.getLogic();
-    if (logic && logic->getRemoveType() == REMOVE_LINE) {
-        const Path path = bestPath(BoardKeys::read(board), goals);
-        if (path.empty()) return false;
-        perform(board, path, finger);
-        return true;
-    }
-    const auto swap = choose(BoardKeys::read(board), goals);
-    if (!swap) return false;
-    perform(board, *swap, finger);
-    return true;
+    if (logic && logic->getRemoveType() == REMOVE_LINE) return {std::nullopt, bestPath(BoardKeys::read(board), goals)};
+    return {choose(BoardKeys::read(board), goals), {}};
+}
+
+void Bot::perform(const kpx_Atlas& board, const Move& move, Finger& finger) {
+    if (move.swap) return perform(board, *move.swap, finger);
+    if (!move.path.empty()) perform(board, move.path, finger);
+}
+
+bool Bot::playMove(const kpx_Atlas& board, const Goals& goals, Finger& finger) {
+    const Move move = plan(board, goals);
+    perform(board, move, finger);
+    return !move.empty();
 }
 
 // splitmix64: a small generator of its own, so that the bot's choices never draw on the game's.

@@ -40,8 +40,16 @@ public:
     static void perform(const kpx_Atlas& board, const SwapOutcome& swap, Finger& finger);
     // Draws `path` on `board` with `finger` (runs the frames the stroke takes).
     static void perform(const kpx_Atlas& board, const Path& path, Finger& finger);
-    // Chooses and plays a move on a board at rest as its play mode takes one; false (and nothing
-    // played) when there is none.
+    // A move as the board's play mode takes one: a swap, or a path in line mode.
+    struct Move {
+        std::optional<SwapOutcome> swap;
+        Path path;
+        bool empty() const { return !swap && path.empty(); }
+    };
+    // The move the bot would play on a board at rest; empty when there is none.
+    Move plan(const kpx_Atlas& board, const Goals& goals);
+    static void perform(const kpx_Atlas& board, const Move& move, Finger& finger);
+    // Chooses and plays a move on a board at rest; false (and nothing played) when there is none.
     bool playMove(const kpx_Atlas& board, const Goals& goals, Finger& finger);
 
 private:

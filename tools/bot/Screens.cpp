@@ -1,6 +1,7 @@
 #include "Screens.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 
 #include "engine/core/Director.h"
@@ -8,6 +9,7 @@
 #include "engine/nodes/MenuItem.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/Widget.h"
+#include "kpx_Atlas.h"
 #include "kpx_BuyGold.h"
 #include "kpx_FreeCoins.h"
 #include "kpx_Gift.h"
@@ -18,6 +20,7 @@
 #include "kpx_ModalLayer.h"
 #include "kpx_RewardLayer.h"
 #include "kpx_Scene.h"
+#include "kpx_Skill.h"
 #include "kpx_UserData.h"
 #include "kpx_Welcome.h"
 #include "kpx_loadingLayer.h"
@@ -35,7 +38,7 @@ constexpr Named kNames[] = {
     {Screen::Map, "map"},       {Screen::GiftBox, "gift"},
     {Screen::FreeCoins, "free-coins"}, {Screen::Shop, "shop"}, {Screen::Reward, "reward"},
     {Screen::Loading, "loading"}, {Screen::Game, "game"},
-    {Screen::Pause, "pause"},   {Screen::Continue, "continue"},
+    {Screen::Pause, "pause"},   {Screen::BoosterShop, "booster"}, {Screen::Continue, "continue"},
     {Screen::RatingContinue, "rating-continue"}, {Screen::Rating, "rating"},
     {Screen::Lose, "lose"},     {Screen::Win, "win"},
 };
@@ -52,6 +55,7 @@ ScreenView overGame(kpx_Scene& scene) {
         {kpx_Scene::kLoseTag, Screen::Lose},
         {kpx_Scene::kRebornTag, Screen::Continue},
         {kpx_Scene::kPauseTag, Screen::Pause},
+        {kpx_Scene::kItemDialogTag, Screen::BoosterShop},
     };
     for (const auto& over : screens)
         if (engine::Node* layer = scene.getChildByTag(over.tag)) return {over.screen, layer};
@@ -132,6 +136,16 @@ bool isBusy(const ScreenView& view) {
     if (const auto* map = dynamic_cast<const kpx_LevelScene*>(view.layer)) return map->isBusy();
     if (const auto* modal = dynamic_cast<const kpx_ModalLayer*>(view.layer)) return modal->isBusy();
     return false;
+}
+
+bool boosterButton(const ScreenView& game, int kind, engine::Rect& shown, int& count) {
+    const auto* scene = dynamic_cast<const kpx_Scene*>(game.layer);
+    const kpx_Atlas* board = scene ? scene->getBoard() : nullptr;
+    if (!board || kind < 1 || kind > static_cast<int>(board->getSkills().size())) return false;
+    const kpx_Skill* button = board->getSkills()[kind - 1];
+    shown = screenRect(*button->getIcon()->getParent());  // its frame
+    count = button->getAddSprite()->isVisible() ? 0 : std::atoi(button->getCountLabel()->getString().c_str());
+    return true;
 }
 
 const engine::ScrollView* levelScroll(const ScreenView& map) {

@@ -32,6 +32,7 @@ enum class Screen {
     Loading,
     Game,            // the game scene with no screen over it
     Pause,           // the screens over the game scene, from here on
+    BoosterShop,     // the booster purchase dialog
     Continue,        // the continue offer
     RatingContinue,  // the rating prompt in its continue face
     Rating,          // the rating prompt in its win face
@@ -40,7 +41,7 @@ enum class Screen {
 };
 
 // "none", "welcome", "map", "gift", "free-coins", "shop", "reward", "loading", "game", "pause",
-// "continue", "rating-continue", "rating", "lose", "win".
+// "booster", "continue", "rating-continue", "rating", "lose", "win".
 const char* screenName(Screen screen);
 // The screen of that name; false for a name screenName never gives.
 bool screenNamed(const std::string& name, Screen& screen);
@@ -60,11 +61,15 @@ struct ScreenView {
 ScreenView currentScreen();
 
 // The button of that name in the layout of the welcome screen, the level map or a modal screen
-// (gift box, free coins, shop, pause, continue, rating, lose, win); null when there is none or
-// it takes no touches now.
+// (gift box, free coins, shop, pause, booster, continue, rating, lose, win); null when there is
+// none or it takes no touches now.
 engine::ui::Widget* layoutButton(const ScreenView& view, const char* name);
 // A press on the screen is being handled: its buttons ignore touches meanwhile.
 bool isBusy(const ScreenView& view);
+
+// In the game: the booster bar's button of `kind` (1 to 4) where it shows, and the count it shows
+// (0 when it shows the plus sign); false without a game scene.
+bool boosterButton(const ScreenView& game, int kind, engine::Rect& shown, int& count);
 
 // On the level map: the scroll view of the level buttons, and the tappable face (menu item) of
 // `level`'s button; null when the level has no button or its button is locked.

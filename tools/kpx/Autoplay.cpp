@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "DesktopJava.h"
 #include "Startup.h"
 #include "Verbs.h"
 #include "bot/Autoplay.h"
+#include "bot/Boosters.h"
 #include "bot/Replay.h"
 
 namespace kpx {
@@ -31,36 +33,95 @@ std::string tutorialJson(const kpxbot::LevelReport& level) {
         if (step.kind == "tap") json += ", \"pages\": " + std::to_string(step.pages);
         json += "}";
     }
-    return json;
+    return "[" + json + "]";
+}
+
+// "a,b,c,d" of four counts, by booster kind.
+std::string fourCounts(const int (&counts)[4]) {
+    std::string text;
+    for (int i = 0; i < 4; ++i) text += (i ? "," : "") + std::to_string(counts[i]);
+    return text;
+}
+
+std::string boosterJson(const int (&counts)[4]) {
+    std::string text;
+    for (int kind = 1; kind <= 4; ++kind)
+        text += std::string(kind > 1 ? ", " : "") + "\"" + kpxbot::boosterName(kind) + "\": " +
+                std::to_string(counts[kind - 1]);
+    return "{" + text + "}";
+}
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+// One figure of an attempt: its name and value in the text line, and in the JSON object.
+struct Field {
+    const char* textName;
+    std::string text;
+    const char* jsonName;
+    std::string json;
+};
+
+// Every figure of an attempt, in the order both forms print them; the economy's only when asked for
+// in the text line (the JSON object always carries them).
+std::vector<Field> fieldsOf(long seed, const kpxbot::LevelReport& level, bool economy, bool json) {
+    const std::string result = kpxbot::resultName(level.result);
+    const std::string screen = level.screen.empty() && !json ? "none" : level.screen;
+    std::vector<Field> fields = {
+        {"level", std::to_string(level.level), "level", std::to_string(level.level)},
+        {"attempt", std::to_string(level.attempt), "attempt", std::to_string(level.attempt)},
+        {"seed", std::to_string(seed), "seed", std::to_string(seed)},
+        {"result", result, "result", quoted(result)},
+        {"screen", screen, "screen", quoted(screen)},
+        {"score", std::to_string(level.score), "score", std::to_string(level.score)},
+        {"stars", std::to_string(level.stars), "stars", std::to_string(level.stars)},
+        {"moves", std::to_string(level.moves), "moves", std::to_string(level.moves)},
+        {"continues", std::to_string(level.continues), "continues", std::to_string(level.continues)},
+        {"boosters_used", fourCounts(level.boostersUsed), "boostersUsed", boosterJson(level.boostersUsed)},
+        {"boosters_bought", std::to_string(level.boostersBought), "boostersBought", std::to_string(level.boostersBought)},
+        {"boosters_owned", fourCounts(level.boostersOwned), "boostersOwned", boosterJson(level.boostersOwned)},
+        {"game_seconds", fixed(level.gameSeconds, 2), "gameSeconds", fixed(level.gameSeconds, 2)},
+        {"frames", std::to_string(level.frames), "frames", std::to_string(level.frames)},
+        {"wall_ms", fixed(level.wallMilliseconds, 1), "wallMilliseconds", fixed(level.wallMilliseconds, 1)},
+        {"tutorial", tutorialText(level), "tutorial", tutorialJson(level)},
+    };
+    if (economy || json) {
+        const std::vector<Field> coins = {
+            {"coins_before", std::to_string(level.coinsBefore), "coinsBefore", std::to_string(level.coinsBefore)},
+            {"coins", std::to_string(level.coins), "coins", std::to_string(level.coins)},
+            {"by_video", std::to_string(level.coinsByVideo), "coinsByVideo", std::to_string(level.coinsByVideo)},
+            {"by_purchase", std::to_string(level.coinsByPurchase), "coinsByPurchase",
+             std::to_string(level.coinsByPurchase)},
+            {"spent", std::to_string(level.coinsSpent), "coinsSpent", std::to_string(level.coinsSpent)},
+            {"gift", std::to_string(level.giftKind) + ":" + std::to_string(level.giftCount), "gift",
+             "{\"kind\": " + std::to_string(level.giftKind) + ", \"count\": " + std::to_string(level.giftCount) +
+                 ", \"onBoard\": " + std::to_string(level.giftOnBoard) + "}"},
+            {"gift_on_board", std::to_string(level.giftOnBoard), nullptr, ""},
+        };
+        fields.insert(fields.end(), coins.begin(), coins.end());
+    }
+    return fields;
 }
 
 void printLine(long seed, const kpxbot::LevelReport& level, bool economy) {
-    std::printf("level=%d attempt=%d seed=%ld result=%s screen=%s score=%d stars=%d moves=%d continues=%d "
-                "game_seconds=%.2f frames=%llu wall_ms=%.1f tutorial=%s",
-                level.level, level.attempt, seed, kpxbot::resultName(level.result),
-                level.screen.empty() ? "none" : level.screen.c_str(), level.score, level.stars, level.moves,
-                level.continues, level.gameSeconds, static_cast<unsigned long long>(level.frames),
-                level.wallMilliseconds, tutorialText(level).c_str());
-    if (economy)
-        std::printf(" coins_before=%d coins=%d by_video=%d by_purchase=%d spent=%d gift=%d:%d gift_on_board=%d",
-                    level.coinsBefore, level.coins, level.coinsByVideo, level.coinsByPurchase, level.coinsSpent,
-                    level.giftKind, level.giftCount, level.giftOnBoard);
-    std::printf("\n");
+    std::string line;
+    for (const Field& field : fieldsOf(seed, level, economy, false))
+        line += (line.empty() ? "" : " ") + std::string(field.textName) + "=" + field.text;
+    std::printf("%s\n", line.c_str());
 }
 
 void printJson(long seed, const kpxbot::LevelReport& level) {
+    std::string object;
+    for (const Field& field : fieldsOf(seed, level, true, true))
+        if (field.jsonName) object += (object.empty() ? "" : ", ") + quoted(field.jsonName) + ": " + field.json;
     std::string path;
-    for (const std::string& screen : level.path) path += (path.empty() ? "\"" : ", \"") + screen + "\"";
-    std::printf("{\"level\": %d, \"attempt\": %d, \"seed\": %ld, \"result\": \"%s\", \"screen\": \"%s\", "
-                "\"score\": %d, \"stars\": %d, \"moves\": %d, \"continues\": %d, \"gameSeconds\": %.2f, "
-                "\"frames\": %llu, \"wallMilliseconds\": %.1f, \"coinsBefore\": %d, \"coins\": %d, "
-                "\"coinsByVideo\": %d, \"coinsByPurchase\": %d, \"coinsSpent\": %d, \"gift\": {\"kind\": %d, "
-                "\"count\": %d, \"onBoard\": %d}, \"tutorial\": [%s], \"path\": [%s]}\n",
-                level.level, level.attempt, seed, kpxbot::resultName(level.result), level.screen.c_str(), level.score,
-                level.stars, level.moves, level.continues, level.gameSeconds,
-                static_cast<unsigned long long>(level.frames), level.wallMilliseconds, level.coinsBefore, level.coins,
-                level.coinsByVideo, level.coinsByPurchase, level.coinsSpent, level.giftKind, level.giftCount,
-                level.giftOnBoard, tutorialJson(level).c_str(), path.c_str());
+    for (const std::string& screen : level.path) path += (path.empty() ? "" : ", ") + quoted(screen);
+    std::printf("{%s, \"path\": [%s]}\n", object.c_str(), path.c_str());
 }
 
 bool writeReplayFile(const std::string& path, const kpxbot::Recording& recording) {
@@ -137,6 +198,7 @@ bool runOptions(const Options& options, kpxbot::AutoplayOptions& autoplay) {
     autoplay.attempts = static_cast<int>(attempts);
     autoplay.session.dataDir = options.get("data");
     autoplay.economy = options.has("economy");
+    autoplay.boosters = options.has("boosters");
     PlatformAnswers answers;
     if (!startJavaSide("autoplay", options, answers)) return false;
     if (options.has("jvm")) autoplay.session.onLaunch = [answers] { DesktopJava::startPlatform(answers); };

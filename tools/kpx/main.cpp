@@ -27,7 +27,7 @@ const std::vector<Verb>& verbs() {
          {"level", "frames", "out", "seed", "data", "resources"}, kpx::runShot, ""},
         {"autoplay", "let the bot play levels headless through the game's screens and report each attempt",
          {"level", "levels", "then", "continue", "attempts", "seed", "runs", "data", "json", "shots", "move-shots",
-          "skip-tutorials", "record", "resources", "jvm", "video", "offer", "store", "economy"},
+          "skip-tutorials", "record", "resources", "jvm", "video", "offer", "store", "economy", "boosters"},
          kpx::runAutoplay, ""},
         {"replay", "play a replay file again and check the board after every move",
          {"data", "resources"}, kpx::runReplay, "file"},

@@ -278,6 +278,8 @@ std::vector<Picture> build() {
         {"UI/kpxdialog/score_plate.png", 360, 90, plain(plate)},
         {"UI/kpxdialog/coin_plate.png", 220, 70, plain(coinPlate)},
         {"UI/kpxdialog/rate_stars.png", 400, 90, plain(starRow)},
+        {"UI/kpxdialog/item_plate.png", 200, 200, plain(boosterFrame)},
+        {"UI/kpxdialog/desc_plate.png", 560, 100, plain(plate)},
 
         // ---- result screens, pause screen and rating prompt ----
         {"UI/kpxdialog/star_slot.png", 120, 120, plain(emptyStar)},

@@ -184,6 +184,32 @@ TEST_F(Hud, AScoreIsShownAtThePieceAndAdded) {
     EXPECT_EQ(hud->getChildByTag(100), nullptr);
 }
 
+struct LineScore {
+    const char* name;
+    kpxtest::LevelText board;
+    int row, col, toRow, toCol;
+    int score;
+};
+void PrintTo(const LineScore& c, std::ostream* os) { *os << c.name; }
+
+class LineScores : public Hud, public ::testing::WithParamInterface<LineScore> {};
+
+// The piece that becomes a line's special counts too: it reports its removal as the special is
+// made, so its score must be written before.
+TEST_P(LineScores, EveryPieceOfALineMadeByASwapCountsItsLineScore) {
+    play(GetParam().board, moves(20));
+    startPlay();
+    swap(GetParam().row, GetParam().col, GetParam().toRow, GetParam().toCol);
+    frames(16);  // the line's removals have started; the refill has not matched anything yet
+    EXPECT_EQ(hud->getScore(), GetParam().score);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LineScores,
+    ::testing::Values(LineScore{"three", threeByThree(), 0, 1, 1, 1, 3 * 10},
+                      LineScore{"four", level({"XXXX", "XXXX", "XXXX"}, {"ABAA", "CADB", "DCEC"}), 0, 1, 1, 1, 4 * 15}),
+    [](const auto& named) { return std::string(named.param.name); });
+
 TEST_F(Hud, TheClockWaitsForTheFirstMoveAndWarnsInTheLastTenSeconds) {
     play(threeByThree(), seconds(12));
     startPlay();

@@ -10,7 +10,9 @@
 
 #include "ScreenFixture.h"
 #include "engine/ui/LayoutReader.h"
+#include "kpx_Atlas.h"
 #include "kpx_Faile.h"
+#include "kpx_Item.h"
 #include "kpx_Lull.h"
 #include "kpx_RateLayer.h"
 #include "kpx_Reborn.h"
@@ -72,6 +74,11 @@ const std::vector<LayoutCase> kLayouts = {
      {"Add", "Remove"}},
     {"Rate_UI.ExportJson",
      {{"btn_rate", kButton, 55}, {"btn_close", kButton, 56}, {"Image_fuhuo", kImage, -1}, {"Image_rate", kImage, -1}},
+     {}},
+    {"Item_UI.ExportJson",
+     {{"item_btn_close", kButton, 50034}, {"reborn_btn_buy", kButton, 50035}, {"btn_coins", kButton, 50037},
+      {"btn_add", kImage, -1}, {"item_a", kImage, -1}, {"item_text", WidgetType::Text, -1},
+      {"AtlasLabel_321", kDigits, -1}, {"AtlasLabel_coins", kDigits, -1}},
      {}},
 };
 
@@ -197,7 +204,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"lose", maker<kpx_Faile>(), kpx_Scene::kLoseTag, kpx_Scene::kResultZOrder},
                       ScreenCase{"reborn", maker<kpx_Reborn>(), kpx_Scene::kRebornTag, kpx_Scene::kRebornZOrder},
                       ScreenCase{"pause", maker<kpx_Lull>(), kpx_Scene::kPauseTag, kpx_Scene::kPauseZOrder},
-                      ScreenCase{"rate", maker<kpx_RateLayer>(), kpx_Scene::kRateTag, kpx_Scene::kResultZOrder}),
+                      ScreenCase{"rate", maker<kpx_RateLayer>(), kpx_Scene::kRateTag, kpx_Scene::kResultZOrder},
+                      ScreenCase{"booster",
+                                 [](kpx_Scene* game) {
+                                     kpx_Item* item = kpx_Item::scene(game->getBoard()->getSkills()[0]);
+                                     item->setGameScene(game);
+                                     return item;
+                                 },
+                                 kpx_Scene::kItemDialogTag, kpx_Scene::kItemDialogZOrder}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct AdCase {
