@@ -11,6 +11,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/services/SettingsStore.h"
 #include "kpx_GameLayer.h"
+#include "kpx_Item.h"
 #include "kpx_LevelScene.h"
 #include "kpx_Scene.h"
 #include "kpx_SoundController.h"
@@ -85,6 +86,8 @@ void refreshCoinDisplays() {
     auto* scene = dynamic_cast<kpx_Scene*>(running->getChildByTag(kpx_Scene::kSceneTag));
     auto* hud = scene ? dynamic_cast<kpx_GameLayer*>(scene->getChildByTag(kpx_Scene::kHudTag)) : nullptr;
     if (hud) hud->refreshGold();
+    if (auto* item = scene ? dynamic_cast<kpx_Item*>(scene->getChildByTag(kpx_Scene::kItemDialogTag)) : nullptr)
+        item->refreshGold();
 }
 
 }  // namespace kpx_CoinReward

@@ -10,7 +10,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/LabelAtlas.h"
 #include "kpx_ConfigData.h"
-#include "kpx_DialogStandIn.h"
+#include "kpx_FreeCoins.h"
 #include "kpx_Scene.h"
 #include "kpx_SoundController.h"
 #include "kpx_UserData.h"
@@ -143,13 +143,7 @@ void kpx_Item::colseLayer(Widget* sender) {
     leave();
 }
 
-void kpx_Item::openFreeCoins() {
-    engine::Scene* running = engine::Director::instance().getRunningScene();
-    if (!running) return;
-    kpx_DialogStandIn* dialog = kpx_DialogStandIn::create("free coins");
-    dialog->setTag(kGoldDialogTag);
-    running->addChild(dialog, kGoldDialogZOrder);
-}
+void kpx_Item::openFreeCoins() { kpx_FreeCoins::show(kGoldDialogTag); }
 
 void kpx_Item::leave() {
     kpx_Scene* scene = gameScene;

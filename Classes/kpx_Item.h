@@ -25,7 +25,6 @@ public:
     static constexpr int kBuyTag = 50035;
     static constexpr int kCoinsTag = 50037;
     static constexpr int kGoldDialogTag = 9561;
-    static constexpr int kGoldDialogZOrder = 1000;
     static constexpr int kFreePrice = 10;  // charged when the table gives a booster no price
     static constexpr char kLayoutFile[] = "Item_UI.ExportJson";
 

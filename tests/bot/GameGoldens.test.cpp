@@ -32,6 +32,7 @@
 #include "kpx_Atlas.h"
 #include "kpx_GameLayer.h"
 #include "kpx_Scene.h"
+#include "kpx_TutorialManager.h"
 #include "kpx_UserData.h"
 #include "support/GoldenImage.h"
 
@@ -93,6 +94,17 @@ protected:
             m_host->runFrames(5);
         }
         ASSERT_EQ(kpxbot::tutorialOn(*m_game).overlay, nullptr);
+    }
+
+    // The tutorial left as a player in a hurry would: its pages tapped through, its board step
+    // skipped, so the picture shows the level in play.
+    void skipTutorial() {
+        tapThroughPages();
+        if (const engine::Node* skip = kpxbot::tutorialOn(*m_game).skip) {
+            kpxbot::Finger(*m_host).tap(kpxbot::centreOf(kpxbot::screenRect(*skip)));
+            m_host->runFrames(30);
+        }
+        ASSERT_TRUE(kpx_TutorialManager::getInstance()->isTutorialEnd());
     }
 
     // The first legal swap (in the bot's cell order) that lines up three or more pieces with `key`.
@@ -169,6 +181,7 @@ TEST_F(GameGoldens, ATutorialTapStepHighlightsItsAreaWithArrowAndText) {
 TEST_F(GameGoldens, APathBeingDrawnShowsItsSegments) {
     openLevel(16);
     startPlay();
+    skipTutorial();
     const kpx_Atlas& board = *m_game->getBoard();
     const kpxbot::Path path = kpxbot::bestPath(kpxbot::BoardKeys::read(board), {});
     ASSERT_GE(path.size(), 4u);
@@ -200,6 +213,7 @@ class BoosterGoldens : public GameGoldens, public ::testing::WithParamInterface<
 TEST_P(BoosterGoldens, ABoosterDraggedOverTheBoardHighlightsWhatItWouldHit) {
     openLevel(GetParam().level);
     startPlay();
+    skipTutorial();
     engine::Rect button;
     int count = 0;
     ASSERT_TRUE(kpxbot::boosterButton({kpxbot::Screen::Game, m_game}, GetParam().kind, button, count));

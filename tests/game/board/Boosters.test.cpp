@@ -254,17 +254,6 @@ INSTANTIATE_TEST_SUITE_P(Targets, RefusedRelease,
                                            Refused{"AB.CB", "XXOXX", false},   // a hole
                                            Refused{"ABDCB", "XXXXX", true}));  // outside the board
 
-TEST_F(BoosterTest, WhileATutorialRunsTheButtonsDoNotReact) {
-    board(fourRows());
-    kpx_TutorialManager::getInstance()->setIsTutorial(true);
-    use(PROP_CHUIZI, 0, 1);
-    EXPECT_EQ(atlas->getDragSprite(), nullptr);
-    EXPECT_EQ(highlights().find('#'), std::string::npos);
-    frames(120);
-    EXPECT_EQ(owned(PROP_CHUIZI), 2);
-    EXPECT_TRUE(atlas->reported.empty());
-}
-
 // A net passes a hit to its piece: the hammer's hit breaks the net and takes the piece, once.
 TEST_F(BoosterTest, AHitBreaksTheOverlayOnce) {
     board(level({"XXOXX", "XXXXX", "XXXXX", "XXXXX"}, {"AB.CB", "CADBE", "DAEAC", "EDAED"},

@@ -111,7 +111,7 @@ TEST_P(Buying, SpendsThePriceForOneBoosterOrWithTooFewCoinsNothing) {
     EXPECT_EQ(owned(PROP_CHUIZI), GetParam().ownedAfter);
     EXPECT_EQ(dialog() == nullptr, bought);
     EXPECT_EQ(paused(), !bought);
-    EXPECT_TRUE(kpx_DialogStandIn::opened().empty());  // no way to earn coins here
+    EXPECT_EQ(director().getRunningScene()->getChildByTag(kpx_Item::kGoldDialogTag), nullptr);  // no way to earn coins here
     if (bought) {
         EXPECT_EQ(button(PROP_CHUIZI)->getCountLabel()->getString(), "1");
         EXPECT_TRUE(button(PROP_CHUIZI)->getBadge()->isVisible());
@@ -135,7 +135,7 @@ TEST_F(ItemTest, TheCoinsButtonShowsItsPressOnThePlusBadgeAndWithoutVideoOpensNo
     host->touchUp(coinsButton->getWorldPosition());
     frames(40);
     EXPECT_FLOAT_EQ(plus->getScale(), 1.0f);
-    EXPECT_TRUE(kpx_DialogStandIn::opened().empty());
+    EXPECT_EQ(director().getRunningScene()->getChildByTag(kpx_Item::kGoldDialogTag), nullptr);
     EXPECT_NE(dialog(), nullptr);
 }
 

@@ -5,9 +5,11 @@
 #include "tutorial/TutorialFixture.h"
 
 #include "engine/core/Log.h"
+#include "engine/services/SettingsStore.h"
 #include "kpx_Atlas.h"
 #include "kpx_Grid.h"
 #include "kpx_Skill.h"
+#include "kpx_UserData.h"
 
 namespace kpxtest {
 namespace {
@@ -94,6 +96,7 @@ TEST_F(TutorialTest, ABoardStepFollowedByATapStepRestoresTheBoardBeforeTheOverla
 
 // The idle hint and the boosters wait for the tutorial's end.
 TEST_F(TutorialTest, NoIdleHintAndNoBoosterWhileATutorialRuns) {
+    engine::SettingsStore::instance().setIntegerForKey(kpx_keys::ProCont(PROP_CHUIZI).c_str(), 2);  // a drag, no dialog
     playTutorial(boardStep(kSwapRows()));
     ASSERT_FALSE(board_->getSkills().empty());
     const kpx_Skill* hammer = board_->getSkills().front();
