@@ -133,8 +133,7 @@ public:
     void moveCallback(engine::Node* flight, kpx_Obj* obj);
     void qklReachCallBack(engine::Node* node) { (void)node; }
     // Takes a flash off the board when its movement has ended.
-    static void ExplodeArmCallback(engine::Armature* armature, engine::MovementEventType type,
-                                   const std::string& movement);
+    static void ExplodeArmCallback(engine::Armature* armature);
 
     // ---- flights (the colour clearer's and the bottle booster's) ----
     // Seconds of a flight from `from` to `to` (400 points a second).
