@@ -57,6 +57,11 @@ Goals Goals::read(const kpx_GameLayer* hud) {
     return goals;
 }
 
+bool removalDamagesTile(const CellKeys& keys) {
+    return keys.tileHitByRemoval && !keys.overlayAbsorbsHit &&
+           (keys.tileHitKey == "ALL" || keys.tileHitKey == keys.piece.key);
+}
+
 bool Goals::wantsPiece(const std::string& key) const { return pieces.count(key) > 0; }
 bool Goals::wantsTile(const std::string& key) const { return tiles.count(key) > 0; }
 
@@ -77,9 +82,7 @@ int scoreSwap(BoardKeys& board, const SwapOutcome& swap, const Goals& goals) {
         score += kPerPiece;
         if (keys.piece.skill != SKILL_NONE) score += kPerSpecialSetOff;
         if (goals.wantsPiece(keys.piece.key)) score += kPerGoal;
-        const bool damagesTile = keys.tileHitByRemoval && !keys.overlayAbsorbsHit &&
-                                 (keys.tileHitKey == "ALL" || keys.tileHitKey == keys.piece.key);
-        if (damagesTile && goals.wantsTile(keys.tileKey)) score += kPerGoal;
+        if (removalDamagesTile(keys) && goals.wantsTile(keys.tileKey)) score += kPerGoal;
         if (!keys.piece.hitsNeighbours) continue;
         for (Cell next : {Cell{cell.row - 1, cell.col}, Cell{cell.row + 1, cell.col}, Cell{cell.row, cell.col - 1},
                           Cell{cell.row, cell.col + 1}}) {
