@@ -137,7 +137,7 @@ void writeJson(std::ostream& out, const std::vector<LevelFigures>& levels, const
 
 void writeChart(std::ostream& out, const std::vector<LevelFigures>& levels, const std::string& bot) {
     const int step = 24, left = 50, top = 30, height = 300;
-    const int width = left + step * static_cast<int>(levels.size()) + 50;
+    const int width = std::max(760, left + step * static_cast<int>(levels.size()) + 50);
     int mostLeft = 1;
     for (const LevelFigures& f : levels) mostLeft = std::max(mostLeft, f.bestLeft);
     auto x = [&](size_t i) { return left + step * static_cast<int>(i) + step / 2; };
