@@ -1,4 +1,5 @@
 // The rules for level tutorial files (Checker.h).
+#include <cstdlib>
 #include <filesystem>
 
 #include "Checker.h"
