@@ -98,6 +98,8 @@ private:
     bool isMoving(const kpx_Obj* obj) const;
     bool isCellRemoving() const;
     void driveTutorial();
+    // The piece shown pressed (at most one): the touched piece until its drag is decided.
+    void press(kpx_Obj* obj);
     void scoreLine(const ObjList& removal, const ObjList& hRun, const ObjList& vRun);
     // The line itself, or the larger L/T shape through one of its pieces.
     ObjList largestShapeThrough(const ObjList& line);
@@ -111,6 +113,7 @@ private:
     bool m_isBusy = true;
     bool m_isTouching = false;
     std::vector<engine::WeakRef<kpx_Obj>> m_shuffleObjs;
+    engine::WeakRef<kpx_Obj> m_pressed;
     // The board as the last bounded deal left it, while no deal gives it a move.
     struct DeadCell {
         bool filled;

@@ -106,7 +106,7 @@ std::vector<Picture> build() {
         {"kpx_pic/subjoin/kpx_basket.png", 84, 84, plain(basketRim)},
         {"kpx_pic/subjoin/kpx_basket_break.png", 84, 84, plain(wickerBits)},
 
-        {"kpx_pic/skill/stripe.png", 84, 28, plain(stripeArrow)},
+        {"kpx_pic/skill/stripe.png", 84, 84, plain(stripeMark)},
         {"kpx_pic/skill/bomb.png", 84, 84, plain(bombRing)},
         {"kpx_pic/action/kpx_zhadan.png", 44, 44, plain(smallBomb)},
         {"kpx_pic/action/kpx_zhadan_blast.png", 120, 120, plain(blastCloud)},
