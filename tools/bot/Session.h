@@ -29,6 +29,7 @@ struct SessionOptions {
     int level = 1;  // the level played (LevelSession), or the first one the run heads for
     long seed = 1;
     std::string dataDir;
+    engine::Size frameSize{720, 1280};  // the device screen the game is told, in pixels
 };
 
 class GameSession {
