@@ -59,7 +59,8 @@ ScreenView currentScreen();
 // The button of that name in the layout of a welcome, pause, continue, rating, lose or win
 // screen; null when there is none or it takes no touches now.
 engine::ui::Widget* layoutButton(const ScreenView& view, const char* name);
-// A press on the screen is being handled: its buttons ignore touches meanwhile.
+// A press on the screen is being handled (its buttons ignore touches meanwhile), or the screen is
+// still opening (the win screen's stars popping): the bot waits, and pictures it once settled.
 bool isBusy(const ScreenView& view);
 
 // On the level map: the scroll view of the level buttons, and the tappable face (menu item) of
