@@ -38,6 +38,17 @@ CaptionStyle digitStyle(Color top, Color bottom, Color outline) {
     return style;
 }
 
+// Captions on the HUD's cream plate: brown letters in a white rim, legible on the light panel.
+CaptionStyle hudCaption() {
+    CaptionStyle style;
+    style.top = rgb(0xa0581c);
+    style.bottom = rgb(0x6b3410);
+    style.outline = rgb(0xffffff);
+    style.outlineWidth = 6;
+    style.shadowOffset = 0;
+    return style;
+}
+
 const std::vector<std::string> kDigits = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
 
 std::vector<std::string> digitsAnd(std::initializer_list<const char*> more) {
@@ -201,8 +212,8 @@ std::vector<Picture> build() {
         {"UI/kpxgame/game_counter.png", 160, 180, plain(counterPlate)},
         {"UI/kpxgame/game_caption_move.png", 150, 46, words("Moves")},
         {"UI/kpxgame/game_caption_time.png", 150, 46, words("Time")},
-        {"UI/kpxgame/game_caption_level.png", 150, 46, words("Level")},
-        {"UI/kpxgame/game_caption_score.png", 150, 46, words("Score")},
+        {"UI/kpxgame/game_caption_level.png", 150, 46, words("Level", hudCaption())},
+        {"UI/kpxgame/game_caption_score.png", 150, 46, words("Score", hudCaption())},
         {"UI/kpxgame/game_goal_bg.png", 320, 130, plain(plate)},
         {"UI/kpxgame/game_bar_bg.png", 300, 32, plain(barTrack)},
         {"UI/kpxgame/game_bar_fill.png", 300, 32, [](cairo_t* c, int w, int h) { barFill(c, w, h, rgb(0xff5ca8)); }},
