@@ -467,11 +467,11 @@ void stripeMark(cairo_t* cr, int w, int h) {
         cairo_save(c);
         circle(c, 42, 42, 35);
         cairo_clip(c);
-        for (double y : {29.0, 42.0, 55.0}) {
-            roundedRect(c, 0, y - 3.6, kCell, 7.2, 3.6);
-            fill(c, linear(0, y - 3.6, 0, y + 3.6, {{0, rgb(0xffffff, 0.95)}, {0.5, rgb(0xfff6c8, 0.9)}, {1, rgb(0xffc23a, 0.9)}}),
+        for (double y : {23.0, 42.0, 61.0}) {
+            roundedRect(c, 0, y - 4.2, kCell, 8.4, 4.2);
+            fill(c, linear(0, y - 4.2, 0, y + 4.2, {{0, rgb(0xffffff, 0.92)}, {0.5, rgb(0xfff6c8, 0.8)}, {1, rgb(0xffc23a, 0.85)}}),
                  true);
-            stroke(c, rgb(0xb06a00, 0.9), 1.2);
+            stroke(c, rgb(0xb06a00, 0.9), 1.3);
         }
         cairo_restore(c);
         for (int side : {-1, 1}) {
