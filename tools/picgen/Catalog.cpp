@@ -208,7 +208,7 @@ std::vector<Picture> build() {
         {"UI/kpxTutorial/pic_arrow.png", 64, 48, [](cairo_t* c, int w, int h) { hintArrow(c, w, h, kGreen); }},
 
         // ---- ready for the screen layouts: HUD ----
-        {"UI/kpxgame/game_top_bg.png", 720, 250, plain(hudTop)},
+        {"UI/kpxgame/game_top_bg.png", 1440, 250, plain(hudTop)},  // wide enough for a 4:3 tablet
         {"UI/kpxgame/game_counter.png", 160, 180, plain(counterPlate)},
         {"UI/kpxgame/game_caption_move.png", 150, 46, words("Moves")},
         {"UI/kpxgame/game_caption_time.png", 150, 46, words("Time")},
