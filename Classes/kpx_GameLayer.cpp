@@ -195,8 +195,10 @@ void kpx_GameLayer::InitTOP() {
     const engine::Size visible = visibleSize();
     m_panel = widget("Panel_game_UI");
     if (!m_panel) return;
-    m_panel->setPosition(m_panel->getPosition() +
-                         engine::Vec2((visible.width - 720) / 2, (visible.height - 1280) / 2));
+    // Centred across, and held at the top of the screen: on a screen taller than 16:9 a panel
+    // moved down by half the extra height leaves a gap above it and covers the board's top row
+    // (the board is laid out from the top).
+    m_panel->setPosition(m_panel->getPosition() + engine::Vec2((visible.width - 720) / 2, visible.height - 1280));
     if (const engine::ui::Widget* goal = widget("goal"))
         m_topHeight = visible.height - (goal->getPositionY() + m_panel->getPositionY()) +
                       goal->getContentSize().height / 2;

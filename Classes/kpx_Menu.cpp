@@ -33,6 +33,7 @@ bool kpx_Menu::init(int levelNumber, bool open) {
 void kpx_Menu::initLock() {
     engine::Sprite* lock = engine::Sprite::create(kLockPicture);
     lock->setPosition(0, 0);
+    kpx_UIUtil::addLevelNumber(lock, level);  // on the picture, which stays the button's only child
     addChild(lock);
     setContentSize(lock->getContentSize());
 }

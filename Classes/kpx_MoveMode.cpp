@@ -174,7 +174,15 @@ bool kpx_MoveMode::TouchBegan(engine::Touch* touch) {
     if (!m_canTouch) return false;
     m_firstObj = ObjOfPoint(touch->getLocation());
     m_isTouching = true;
-    return !(m_firstObj && !m_firstObj->getIsEnabeled());
+    if (m_firstObj && !m_firstObj->getIsEnabeled()) return false;
+    press(m_firstObj);
+    return true;
+}
+
+void kpx_MoveMode::press(kpx_Obj* obj) {
+    if (m_pressed && m_pressed.get() != obj) m_pressed->setPressed(false);
+    m_pressed = obj;
+    if (obj) obj->setPressed(true);
 }
 
 // The four cell-sized boxes beside the first piece pick the neighbour: above, below, left, right.
@@ -197,6 +205,7 @@ void kpx_MoveMode::TouchMoved(engine::Touch* touch) {
         if (!side.box.containsPoint(touch->getLocation())) continue;
         // Off the board there is no neighbour, whatever an earlier drag of this touch picked.
         m_secondObj = m_atlas->getObj(m_firstObj->getRow() + side.dRow, m_firstObj->getCol() + side.dCol);
+        press(nullptr);
         swapObj();
         return;
     }
@@ -204,6 +213,7 @@ void kpx_MoveMode::TouchMoved(engine::Touch* touch) {
 
 void kpx_MoveMode::TouchEnded(engine::Touch* touch) {
     (void)touch;
+    press(nullptr);
     m_isTouching = false;
 }
 

@@ -98,6 +98,8 @@ private:
     // Every piece of a line (or L/T shape) is worth the shape's line score.
     void scoreLine(const ObjList& removal);
     void markLine(const ObjList& removal, const ObjList& hRun, const ObjList& vRun);
+    // The piece shown pressed (at most one): the touched piece until its drag is decided.
+    void press(kpx_Obj* obj);
     // The line itself, or the larger L/T shape through one of its pieces.
     ObjList largestShapeThrough(const ObjList& line);
     // Movable pieces that match take part in a reshuffle.
@@ -110,6 +112,7 @@ private:
     bool m_isBusy = true;
     bool m_isTouching = false;
     std::vector<engine::WeakRef<kpx_Obj>> m_shuffleObjs;
+    engine::WeakRef<kpx_Obj> m_pressed;
     // The board as the last bounded deal left it, while no deal gives it a move.
     struct DeadCell {
         bool filled;

@@ -21,6 +21,8 @@
 namespace {
 
 constexpr float kCellArtSize = 84;  // pieces are drawn for cells of 84 points
+constexpr float kRestScale = 0.95f;
+constexpr float kPressedScale = 1.06f;
 constexpr int kTopZOrder = 1200000;
 constexpr int kFinishedZOrder = 21;
 constexpr int kChanceCap = 10;
@@ -74,7 +76,7 @@ bool kpx_Obj::InitObj(int row, int col, const std::string& code, bool canAction)
 
     play("_Static");
     setContentSize(m_armature->getContentSize());
-    m_armature->setScale(0.95f);
+    setPressed(false);
     if (canAction) takeGift();
     return true;
 }
@@ -215,6 +217,10 @@ void kpx_Obj::SelectMe() {
 void kpx_Obj::UnSelectMe() {
     setIsSelect(false);
     play("_UnSelectMe");
+}
+
+void kpx_Obj::setPressed(bool pressed) {
+    if (m_armature) m_armature->setScale(pressed ? kPressedScale : kRestScale);
 }
 
 void kpx_Obj::MoveDownAnimation() {

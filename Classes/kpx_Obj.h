@@ -104,6 +104,8 @@ public:
     // ---- looks ----
     void SelectMe();
     void UnSelectMe();
+    // The piece under a finger whose drag is not decided yet stands a little larger; looks only.
+    void setPressed(bool pressed);
     void MoveDownAnimation();
     void MoveDownEndAnimation();
     void propSelect();

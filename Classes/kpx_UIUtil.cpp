@@ -120,9 +120,12 @@ engine::MenuItemSprite* kpx_UIUtil::createMenuItemSprite(engine::Node* normal, e
     if (!normal || !selected) return nullptr;
     addStars(normal, starType, 0.8f);
     addStars(selected, starType, 0.9f);
-    for (engine::Node* face : {normal, selected})
-        addNumber(face, number, "UI/kpxfont/font_game&level.png", 42, 60, 0.8f, 0.45f);
+    for (engine::Node* face : {normal, selected}) addLevelNumber(face, number);
     return createMenuItemSprite(normal, selected, std::move(callback));
+}
+
+void kpx_UIUtil::addLevelNumber(engine::Node* face, int number) {
+    addNumber(face, number, "UI/kpxfont/font_game&level.png", 42, 60, 0.8f, 0.45f);
 }
 
 engine::MenuItemSprite* kpx_UIUtil::createMenuItemSprite1(engine::Node* normal, engine::Node* selected,

@@ -49,6 +49,8 @@ public:
     // both images.
     engine::MenuItemSprite* createMenuItemSprite(engine::Node* normal, engine::Node* selected, Callback callback,
                                                  int starType, int number);
+    // The level's number on a level button's face, in the map's number font.
+    static void addLevelNumber(engine::Node* face, int number);
     // A map level button: the number centred on both images.
     engine::MenuItemSprite* createMenuItemSprite1(engine::Node* normal, engine::Node* selected, Callback callback,
                                                   int number);

@@ -53,6 +53,7 @@ void kpx_Win::onEnter() {
 void kpx_Win::addCallBack() {
     kpx_UserData* user = kpx_UserData::sharedUserData();
     const int stars = user->GetLevelStarNum(user->CurrentLevel);
+    m_starsDealt = true;
     for (int i = 0; i < 3; ++i) {
         const int star = i + 1;
         if (star <= stars) {
@@ -76,11 +77,22 @@ void kpx_Win::callchaping(int star) {
     effect->setPosition(convertToNodeSpace(anchor->convertToWorldSpace(starWidget->getPosition())));
     effect->setRotation(kStarRotations[star - 1]);
     addChild(effect, kStarEffectZOrder);
+    ++m_starLights;
     effect->getAnimation()->setMovementEventCallFunc(
-        [](engine::Armature* armature, engine::MovementEventType type, const std::string&) {
-            if (type == engine::MovementEventType::COMPLETE) armature->removeFromParentAndCleanup(true);
+        [this](engine::Armature* armature, engine::MovementEventType type, const std::string&) {
+            if (type != engine::MovementEventType::COMPLETE) return;
+            --m_starLights;  // the effect is this layer's child: the layer outlives it
+            armature->removeFromParentAndCleanup(true);
         });
     effect->getAnimation()->play("kpx_win_star_Light");
+}
+
+bool kpx_Win::isShowingStars() const {
+    if (!getLayout()) return false;  // no opening to wait for
+    if (!m_starsDealt) return true;
+    for (int star = 1; star <= 3; ++star)
+        if (isScheduled("win.star" + std::to_string(star))) return true;
+    return m_starLights > 0;
 }
 
 void kpx_Win::onNext() {

@@ -22,6 +22,8 @@ public:
     void onEnter() override;
     void onExit() override;
     void onNext();
+    // A star is still to come or its light still plays: the screen has not settled yet.
+    bool isShowingStars() const;
 
 protected:
     kpx_Win();
@@ -32,4 +34,6 @@ protected:
 
     engine::ui::Widget* m_stars[3] = {nullptr, nullptr, nullptr};        // "win_%dstar"
     engine::ui::Widget* m_starAnchors[3] = {nullptr, nullptr, nullptr};  // "win_%dstar_2"
+    bool m_starsDealt = false;  // the opening has come to the stars
+    int m_starLights = 0;       // star effects playing
 };

@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   rapidjson-dev default-jdk-headless
-  libcairo2-dev libjpeg-dev fonts-dejavu-core libsdl2-dev xvfb
+  libcairo2-dev libjpeg-dev libpng-dev fonts-dejavu-core libsdl2-dev xvfb
 )
 
 missing=()

@@ -16,6 +16,7 @@
 #include "engine/host/HostSettings.h"
 #include "engine/core/Log.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/render/software/PngWriter.h"
 #include "engine/services/Audio.h"
 #include "engine/services/SettingsStore.h"
 
@@ -343,7 +344,7 @@ bool WindowHost::savePng(const std::string& path) {
         }
     }
     cairo_surface_mark_dirty(surface.get());
-    if (cairo_surface_write_to_png(surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
+    if (!writeFastPng(surface.get(), path)) {
         log("WindowHost: cannot write %s", path.c_str());
         return false;
     }

@@ -3,7 +3,8 @@
 // HUD: score labels, stars and counters of every removal), actions and armatures, with drawing
 // off. Whenever the board comes to rest a row blast goes off, so every frame belongs to a
 // cascade: removals, falls and refills, scans. Measuring starts once the opening panel has gone;
-// the level's goal is out of reach, so it never ends. Reports the median and the worst frame.
+// the level's goal is out of reach, so it never ends. Reports the median, the 90th percentile and
+// the worst frame. A second benchmark times drawing those frames (list and cairo rendering).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/render/software/FrameCapture.h"
 #include "engine/services/FileUtils.h"
 #include "kpx_ActionData.h"
 #include "kpx_Atlas.h"
@@ -72,58 +75,109 @@ bool isQuiet(const kpx_Atlas* atlas) {
     return true;
 }
 
+// The level on a running game scene, the opening panel gone; cleans up after itself.
+class CascadeBoard {
+public:
+    CascadeBoard()
+        : m_scratch(std::filesystem::temp_directory_path() / ("kpx-cascade-bench-" + std::to_string(::getpid()))),
+          m_previous(engine::FileUtils::instance().searchPaths()) {
+        writeLevel(m_scratch);
+        engine::FileUtils::instance().setSearchPaths(
+            {m_scratch.string(), shippedResources().string(), KPX_GENERATED_RESOURCES});
+        kpx_GridData::SharedGridData()->initData();
+        kpx_ObjData::SharedGameObjData()->initData();
+        kpx_SubjoinData::SharedGameSubjoinData()->initData();
+        kpx_ActionData::SharedActionData()->initData();
+        kpx_SoundController::shareSoundController()->InitSoundData("kpx_Doc_JSON/voice.json");
+        kpx_UserData::sharedUserData()->CurrentLevel = kLevel;
+
+        engine::Scene* scene = engine::Scene::create();
+        engine::Director::instance().runWithScene(scene);
+        m_game = kpx_Scene::create();
+        scene->addChild(m_game);
+        kpx_Scene* game = m_game;
+        m_started = m_host.runUntil(
+            [game] { return !game->getHUD()->getChildByTag(kpx_GameLayer::kTargetPanelTag); }, 600);
+        m_host.runFrames(2);
+    }
+    ~CascadeBoard() {
+        m_game->removeFromParent();
+        m_host.step();
+        engine::FileUtils::instance().setSearchPaths(m_previous);
+        std::filesystem::remove_all(m_scratch);
+    }
+    bool started() const { return m_started; }
+    engine::HeadlessHost& host() { return m_host; }
+
+    // Whenever the board has come to rest a row blast goes off, so every frame is a cascade's.
+    void keepCascading() {
+        kpx_Atlas* atlas = m_game->getBoard();
+        if (!isQuiet(atlas)) return;
+        static_cast<kpx_MoveMode*>(atlas->getLogic())->ExplodeObjH(m_blasts % 9, 4);
+        ++m_blasts;
+    }
+    int blasts() const { return m_blasts; }
+
+private:
+    engine::HeadlessHost m_host;
+    std::filesystem::path m_scratch;
+    std::vector<std::string> m_previous;
+    kpx_Scene* m_game = nullptr;
+    bool m_started = false;
+    int m_blasts = 0;
+};
+
+void reportTimes(benchmark::State& state, std::vector<double>& micros) {
+    std::sort(micros.begin(), micros.end());
+    if (micros.empty()) return;
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p90_us"] = micros[micros.size() * 9 / 10];
+    state.counters["worst_us"] = micros.back();
+}
+
+double secondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_CascadeFrameOnANineByNineBoard(benchmark::State& state) {
-    engine::HeadlessHost host;
-    const std::filesystem::path scratch =
-        std::filesystem::temp_directory_path() / ("kpx-cascade-bench-" + std::to_string(::getpid()));
-    writeLevel(scratch);
-    const std::vector<std::string> previous = engine::FileUtils::instance().searchPaths();
-    engine::FileUtils::instance().setSearchPaths({scratch.string(), shippedResources().string(), KPX_GENERATED_RESOURCES});
-    kpx_GridData::SharedGridData()->initData();
-    kpx_ObjData::SharedGameObjData()->initData();
-    kpx_SubjoinData::SharedGameSubjoinData()->initData();
-    kpx_ActionData::SharedActionData()->initData();
-    kpx_SoundController::shareSoundController()->InitSoundData("kpx_Doc_JSON/voice.json");
-    kpx_UserData::sharedUserData()->CurrentLevel = kLevel;
-
-    engine::Scene* scene = engine::Scene::create();
-    engine::Director::instance().runWithScene(scene);
-    kpx_Scene* game = kpx_Scene::create();
-    scene->addChild(game);
-    kpx_Atlas* atlas = game->getBoard();
-    const bool started = host.runUntil(
-        [game] { return !game->getHUD()->getChildByTag(kpx_GameLayer::kTargetPanelTag); }, 600);
-    host.runFrames(2);
-    if (!started) state.SkipWithError("the opening panel never left");
-
+    CascadeBoard board;
+    if (!board.started()) state.SkipWithError("the opening panel never left");
     std::vector<double> micros;
     micros.reserve(static_cast<size_t>(state.max_iterations));
-    int blasts = 0;
     for (auto _ : state) {
-        if (isQuiet(atlas)) {
-            static_cast<kpx_MoveMode*>(atlas->getLogic())->ExplodeObjH(blasts % 9, 4);
-            ++blasts;
-        }
-        const auto start = std::chrono::steady_clock::now();
-        host.step();
-        const auto end = std::chrono::steady_clock::now();
-        const double seconds = std::chrono::duration<double>(end - start).count();
+        board.keepCascading();
+        const double seconds = secondsOf([&board] { board.host().step(); });
         state.SetIterationTime(seconds);
         micros.push_back(seconds * 1e6);
     }
-    std::sort(micros.begin(), micros.end());
-    if (!micros.empty()) {
-        state.counters["median_us"] = micros[micros.size() / 2];
-        state.counters["worst_us"] = micros.back();
-    }
-    state.counters["blasts"] = blasts;
+    reportTimes(state, micros);
+    state.counters["blasts"] = board.blasts();
+}
 
-    game->removeFromParent();
-    host.step();
-    engine::FileUtils::instance().setSearchPaths(previous);
-    std::filesystem::remove_all(scratch);
+// Drawing a cascade frame of the game screen (720 x 1280): the draw list built from the scene and
+// rendered by the cairo renderer, as a window host does every frame; the game's update is not timed.
+void BM_RenderCascadeFrame(benchmark::State& state) {
+    CascadeBoard board;
+    if (!board.started()) state.SkipWithError("the opening panel never left");
+    engine::FrameCapture capture;
+    std::vector<double> micros;
+    micros.reserve(static_cast<size_t>(state.max_iterations));
+    for (auto _ : state) {
+        board.keepCascading();
+        board.host().step();
+        const double seconds = secondsOf([&capture] {
+            capture.drawNow();
+            benchmark::DoNotOptimize(capture.frame().width());
+        });
+        state.SetIterationTime(seconds);
+        micros.push_back(seconds * 1e6);
+    }
+    reportTimes(state, micros);
 }
 
 }  // namespace
 
 BENCHMARK(BM_CascadeFrameOnANineByNineBoard)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderCascadeFrame)->UseManualTime()->Iterations(600)->Unit(benchmark::kMicrosecond);

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -296,5 +297,29 @@ void BM_RenderGameFrameWithChangingMask(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RenderGameFrameWithChangingMask)->Unit(benchmark::kMillisecond);
+
+// A screenshot of the game frame: the run's own writer, and cairo's default writer for comparison.
+void screenshotBench(benchmark::State& state, bool fast) {
+    RenderFixture fixture;
+    SceneVisitor visitor;
+    DrawList list;
+    CairoRenderer renderer;
+    visitor.build(fixture.frame().scene, list);
+    renderer.render(list);
+    const std::string path = std::filesystem::temp_directory_path().string() + "/kpx-bench-shot-" +
+                             std::to_string(::getpid()) + ".png";
+    for (auto _ : state) {
+        if (fast)
+            renderer.writePng(path);
+        else
+            cairo_surface_write_to_png(renderer.frameSurface(), path.c_str());
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    std::filesystem::remove(path);
+}
+void BM_ScreenshotPng(benchmark::State& state) { screenshotBench(state, true); }
+BENCHMARK(BM_ScreenshotPng)->Unit(benchmark::kMillisecond);
+void BM_ScreenshotPngCairoDefault(benchmark::State& state) { screenshotBench(state, false); }
+BENCHMARK(BM_ScreenshotPngCairoDefault)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "engine/host/HeadlessHost.h"
 #include "engine/render/software/FrameCapture.h"
 #include "engine/services/FileUtils.h"
+#include "engine/ui/Widget.h"
 #include "kpx_Atlas.h"
 #include "kpx_GameLayer.h"
 #include "kpx_Scene.h"
@@ -60,11 +61,13 @@ protected:
         fs::remove_all(m_dataDir);
     }
 
-    // Launches as on a device (a first run) and opens the game scene of `level`.
-    void openLevel(int level) {
+    // Launches as on a device (a first run) with a screen of `device` pixels and opens the game
+    // scene of `level`.
+    void openLevel(int level, engine::Size device = {720, 1280}) {
         engine::HeadlessOptions options;
         options.seed = 7;
         options.dataDir = m_dataDir;
+        options.frameSize = device;
         m_host = std::make_unique<engine::HeadlessHost>(options);
         m_capture = std::make_unique<engine::FrameCapture>();
         m_app = std::make_unique<AppDelegate>();
@@ -229,5 +232,42 @@ INSTANTIATE_TEST_SUITE_P(Drags, BoosterGoldens,
                          ::testing::Values(BoosterDrag{6, 2, {0, 2}, "game/shovel-over-a-row-with-holes"},
                                            BoosterDrag{2, 4, {4, 4}, "game/bottle-over-a-colour"}),
                          [](const auto& named) { return named.param.kind == 2 ? "shovel" : "bottle"; });
+
+// The game screen of level 2 at play on other screen shapes: a tall phone (19.5:9) and a 4:3
+// tablet. The board and the HUD keep their places in design units; what the taller or wider
+// screen adds is background.
+struct ScreenShape {
+    const char* golden;
+    engine::Size device;
+    int shrink;
+};
+
+class GameGoldensOnScreens : public GameGoldens, public ::testing::WithParamInterface<ScreenShape> {};
+
+TEST_P(GameGoldensOnScreens, TheGameScreenFitsTheScreen) {
+    const ScreenShape& shape = GetParam();
+    openLevel(2, shape.device);
+    startPlay();
+    skipTutorial();
+    // The HUD's plate reaches the top of the screen and ends above the board's top row.
+    kpx_Atlas* board = m_game->getBoard();
+    const float boardTop = board->convertToWorldSpace(board->positionOfItem(0, 0)).y + board->getCellSize() / 2;
+    const engine::ui::Widget* plate = engine::ui::findWidgetByName(m_game->getHUD(), "game_top_bg");
+    ASSERT_NE(plate, nullptr);
+    const engine::Rect plateBox = plate->boundingBox();
+    const float plateBottom = plate->getParent()->convertToWorldSpace(plateBox.origin).y;
+    const float plateTop = plate->getParent()->convertToWorldSpace(plateBox.origin + engine::Vec2(0, plateBox.size.height)).y;
+    EXPECT_LE(boardTop, plateBottom);
+    EXPECT_NEAR(plateTop, engine::Director::instance().getVisibleSize().height, 1.0f);
+    const int pixels = static_cast<int>(shape.device.width * shape.device.height) / (shape.shrink * shape.shrink);
+    EXPECT_TRUE(kpxtest::matchesGolden(frame(), shape.golden, {10, pixels / 100, shape.shrink}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, GameGoldensOnScreens,
+                         ::testing::Values(ScreenShape{"game/tall-phone-1080x2340", {1080, 2340}, 6},
+                                           ScreenShape{"game/tablet-1536x2048", {1536, 2048}, 8}),
+                         [](const ::testing::TestParamInfo<ScreenShape>& shapeInfo) {
+                             return std::string(shapeInfo.param.device.width > 1200 ? "tablet" : "tallPhone");
+                         });
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST_P(KpxCommand, EndsWithItsExitCodeAndSaysWhy) {
     if (c.printed.empty()) {
         EXPECT_EQ(outcome.out, "");
     } else {
-        EXPECT_EQ(outcome.out.rfind(c.printed, 0), 0u) << outcome.out;
+        EXPECT_EQ(outcome.out.rfind(inDir(c.printed), 0), 0u) << outcome.out;
     }
 }
 
@@ -162,7 +162,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PlayFramesBeyondAnHour", {"play", "--frames", "216001"}, 2,
              "kpx play: --frames wants a whole number from 1 to 216000, got '216001'", ""},
         Case{"PlayWindowSideInExponent", {"play", "--window", "720x1e3"}, 2,
-             "kpx play: --window wants WIDTHxHEIGHT, each from 1 to 16384 pixels, got '720x1e3'", ""}),
+             "kpx play: --window wants WIDTHxHEIGHT, each from 1 to 16384 pixels, got '720x1e3'", ""},
+        Case{"ShotDeviceWithoutHeight", {"shot", "--frames", "1", "--device", "1080", "--out", "{dir}/shots"}, 2,
+             "kpx shot: --device wants WIDTHxHEIGHT, each from 1 to 16384 pixels, got '1080'", ""},
+        Case{"AutoplayDeviceOfNoPixels", {"autoplay", "--device", "0x1920"}, 2,
+             "kpx autoplay: --device wants WIDTHxHEIGHT, each from 1 to 16384 pixels, got '0x1920'", ""}),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,6 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, KpxCommand,
     ::testing::Values(Case{"WinningTheLastLevelIsASuccess", {"autoplay", "--level", "15"}, 0, "",
                            "level=15 attempt=1 seed=1 result=win "},
+                      Case{"AShotOnATallPhone", {"shot", "--frames", "0", "--device", "1080x2340", "--out", "{dir}/shots"},
+                           0, "", "{dir}/shots/frame-0.png"},
                       Case{"ALevelLockedInTheStoreCannotStart", {"autoplay", "--level", "3", "--data", "{dir}/store"}, 2,
                            "kpx autoplay: level 3 is locked in the progress store in {dir}/store (its highest open "
                            "level is 1)",

@@ -23,6 +23,7 @@
 #include "kpx_Skill.h"
 #include "kpx_UserData.h"
 #include "kpx_Welcome.h"
+#include "kpx_Win.h"
 #include "kpx_loadingLayer.h"
 
 namespace kpxbot {
@@ -134,6 +135,7 @@ engine::ui::Widget* layoutButton(const ScreenView& view, const char* name) {
 bool isBusy(const ScreenView& view) {
     if (const auto* welcome = dynamic_cast<const kpx_Welcome*>(view.layer)) return welcome->isBusy();
     if (const auto* map = dynamic_cast<const kpx_LevelScene*>(view.layer)) return map->isBusy();
+    if (const auto* win = dynamic_cast<const kpx_Win*>(view.layer)) return win->isBusy() || win->isShowingStars();
     if (const auto* modal = dynamic_cast<const kpx_ModalLayer*>(view.layer)) return modal->isBusy();
     return false;
 }

@@ -64,7 +64,8 @@ ScreenView currentScreen();
 // (gift box, free coins, shop, pause, booster, continue, rating, lose, win); null when there is
 // none or it takes no touches now.
 engine::ui::Widget* layoutButton(const ScreenView& view, const char* name);
-// A press on the screen is being handled: its buttons ignore touches meanwhile.
+// A press on the screen is being handled (its buttons ignore touches meanwhile), or the screen is
+// still opening (the win screen's stars popping): the bot waits, and pictures it once settled.
 bool isBusy(const ScreenView& view);
 
 // In the game: the booster bar's button of `kind` (1 to 4) where it shows, and the count it shows

@@ -17,6 +17,7 @@ engine::HeadlessOptions hostOptions(const SessionOptions& options) {
     engine::HeadlessOptions host;
     host.seed = options.seed;
     host.dataDir = options.dataDir;
+    host.frameSize = options.frameSize;
     return host;
 }
 

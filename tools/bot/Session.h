@@ -33,6 +33,7 @@ struct SessionOptions {
     // Runs right after the game's launch handler, before the first frame (e.g. to start the
     // desktop's Java side afresh for the run).
     std::function<void()> onLaunch;
+    engine::Size frameSize{720, 1280};  // the device screen the game is told, in pixels
 };
 
 class GameSession {

@@ -150,6 +150,7 @@ bool levelRange(const Options& options, int& first, int& last) {
 
 bool runOptions(const Options& options, kpxbot::AutoplayOptions& autoplay) {
     if (!levelRange(options, autoplay.session.level, autoplay.lastLevel)) return false;
+    if (!sizeOption(options, "device", autoplay.session.frameSize)) return false;
     const std::string then = options.get("then", "next");
     if (then == "next" || then == "retry") {
         autoplay.then = kpxbot::Then::PlayOn;

@@ -12,21 +12,6 @@
 #include "engine/services/SettingsStore.h"
 
 namespace kpx {
-namespace {
-
-// "WxH" in pixels; false when malformed.
-bool parseSize(const std::string& text, engine::Size& size) {
-    const size_t x = text.find('x');
-    long width = 0, height = 0;
-    if (x == std::string::npos || !parseWholeNumber(text.substr(0, x), kWindowSides, width) ||
-        !parseWholeNumber(text.substr(x + 1), kWindowSides, height))
-        return false;
-    size = {static_cast<float>(width), static_cast<float>(height)};
-    return true;
-}
-
-}  // namespace
-
 int runPlay(const Options& options) {
     useGameSearchPaths(options);
     int level = 0;
@@ -34,11 +19,8 @@ int runPlay(const Options& options) {
     long frames = 0;  // none: until the window is closed
     if (!options.number("frames", kFrameCounts, 0, frames)) return 2;
     engine::WindowOptions windowOptions;
-    if (options.has("window") && !parseSize(options.get("window"), windowOptions.windowSize)) {
-        options.refuse("--window wants WIDTHxHEIGHT, each from " + std::to_string(kWindowSides.min) + " to " +
-                       std::to_string(kWindowSides.max) + " pixels, got '" + options.get("window") + "'");
-        return 2;
-    }
+    if (!sizeOption(options, "window", windowOptions.windowSize)) return 2;
+    if (!sizeOption(options, "device", windowOptions.frameSize)) return 2;
     if (options.has("shot") && !writableFile(options, "shot", options.get("shot"))) return 2;
     if (!options.number("seed", kSeeds, 1, windowOptions.seed)) return 2;
     PlatformAnswers answers;

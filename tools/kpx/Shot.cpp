@@ -49,6 +49,7 @@ int runShot(const Options& options) {
     }
     if (!writableDirectory(options, "out", out)) return 2;
 
+    if (!sizeOption(options, "device", sessionOptions.frameSize)) return 2;
     sessionOptions.level = level;
     sessionOptions.dataDir = options.get("data");  // none: a first launch every run, the same pictures
     kpxbot::LevelSession session(sessionOptions);

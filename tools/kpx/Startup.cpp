@@ -93,4 +93,17 @@ bool writableFile(const Options& options, const std::string& option, const std::
     return true;
 }
 
+bool sizeOption(const Options& options, const std::string& option, engine::Size& size) {
+    if (!options.has(option)) return true;
+    const std::string text = options.get(option);
+    const size_t x = text.find('x');
+    long width = 0, height = 0;
+    if (x == std::string::npos || !parseWholeNumber(text.substr(0, x), kWindowSides, width) ||
+        !parseWholeNumber(text.substr(x + 1), kWindowSides, height))
+        return options.refuse("--" + option + " wants WIDTHxHEIGHT, each from " + std::to_string(kWindowSides.min) +
+                              " to " + std::to_string(kWindowSides.max) + " pixels, got '" + text + "'");
+    size = {static_cast<float>(width), static_cast<float>(height)};
+    return true;
+}
+
 }  // namespace kpx

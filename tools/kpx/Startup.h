@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Options.h"
+#include "engine/core/Geometry.h"
 
 namespace kpx {
 
@@ -21,6 +22,11 @@ bool levelOption(const char* verb, const Options& options, int& level);
 bool levelsOption(const char* verb, const Options& options, int& first, int& last);
 // False, with "kpx <verb>: ..." on stderr, when level `level` has no file.
 bool levelExists(const char* verb, long level, const std::string& asGiven);
+
+// --<option> WIDTHxHEIGHT in pixels (--window, --device: the frame size the game is told, as a
+// phone's screen); `size` stays as it is when the option is not given. False, with "kpx <verb>:
+// ..." on stderr, when malformed.
+bool sizeOption(const Options& options, const std::string& option, engine::Size& size);
 
 // `dir` (given as --<option>) is a directory a file can be made in, made when missing; false, with
 // "kpx <verb>: ..." on stderr, when not.

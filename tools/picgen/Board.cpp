@@ -258,15 +258,18 @@ void padlock(cairo_t* cr, double cx, double cy, double s) {
 
 void lockChains(cairo_t* cr, int w, int h) {
     toCell(cr, w, h);
+    // Chains along the diagonals with a gap round the middle, so the piece's face stays in view;
+    // the padlock hangs in the lower left corner (an action badge takes the lower right).
     withShadow(cr, 0, 2, 2.5, kShadow, [](cairo_t* c) {
         for (int diagonal = 0; diagonal < 2; ++diagonal) {
             const double angle = diagonal == 0 ? M_PI / 4 : -M_PI / 4;
             for (int i = 0; i < 9; ++i) {
+                if (i >= 3 && i <= 5) continue;
                 const double t = 8 + i * 8.5;
                 chainLink(c, t, diagonal == 0 ? t : kCell - t, angle, i % 2 == 1);
             }
         }
-        padlock(c, 42, 40, 1.05);
+        padlock(c, 21, 63, 0.78);
     });
 }
 
@@ -290,37 +293,31 @@ void brokenChains(cairo_t* cr, int w, int h) {
 
 void ropeNet(cairo_t* cr, int w, int h) {
     toCell(cr, w, h);
-    withShadow(cr, 0, 1.5, 2, kShadow, [](cairo_t* c) {
-        cairo_save(c);
-        roundedRect(c, 2, 2, kCell - 4, kCell - 4, 10);
-        cairo_clip(c);
-        const double step = kCell / 5;
+    // Thin ropes in a wide square mesh tied to four pegs: the piece shows through every hole.
+    withShadow(cr, 0, 1.5, 1.5, kShadow, [](cairo_t* c) {
+        const double lo = 7, hi = kCell - 7, step = (hi - lo) / 3;
         for (int pass = 0; pass < 2; ++pass) {
-            for (int i = -5; i <= 10; ++i) {
-                const double o = i * step;
-                cairo_move_to(c, o, 0);
-                cairo_line_to(c, o + kCell, kCell);
-                cairo_move_to(c, o, kCell);
-                cairo_line_to(c, o + kCell, 0);
+            for (int i = 0; i <= 3; ++i) {
+                const double o = lo + i * step;
+                // Each rope sags a little between the pegs.
+                const double sag = (i == 0 || i == 3) ? 0 : 2.5;
+                cairo_move_to(c, lo, o);
+                cairo_curve_to(c, lo + step, o + sag, hi - step, o + sag, hi, o);
+                cairo_move_to(c, o, lo);
+                cairo_curve_to(c, o + sag, lo + step, o + sag, hi - step, o, hi);
             }
             if (pass == 0)
-                stroke(c, rgb(0x6b4520), 4.4);
+                stroke(c, rgb(0x4a2e12, 0.95), 3.4);
             else
-                stroke(c, rgb(0xe2c48e), 2.4);
+                stroke(c, rgb(0xf3e2b8), 1.6);
         }
-        // Knots where the ropes cross.
-        for (int i = -5; i <= 10; ++i)
-            for (int j = -5; j <= 10; ++j) {
-                const double x = (i + j) * step / 2, y = (j - i) * step / 2 + kCell / 2;
-                if ((i + j) % 2 != 0 || x < 0 || x > kCell || y < 0 || y > kCell) continue;
-                circle(c, x, y, 2.8);
-                fill(c, rgb(0xd1ad6c), true);
-                stroke(c, rgb(0x6b4520), 1.2);
+        for (int i = 0; i <= 3; ++i)
+            for (int j = 0; j <= 3; ++j) {
+                const bool corner = (i == 0 || i == 3) && (j == 0 || j == 3);
+                circle(c, lo + i * step, lo + j * step, corner ? 4.6 : 2.4);
+                fill(c, corner ? rgb(0xb9c2cc) : rgb(0xe2c48e), true);
+                stroke(c, rgb(0x4a2e12), corner ? 1.6 : 1.1);
             }
-        cairo_restore(c);
-        roundedRect(c, 3, 3, kCell - 6, kCell - 6, 9);
-        stroke(c, rgb(0x6b4520), 4.8, true);
-        stroke(c, rgb(0xe2c48e), 2.6);
     });
 }
 
@@ -347,41 +344,39 @@ void tornNet(cairo_t* cr, int w, int h) {
 
 void ice(cairo_t* cr, int w, int h, bool thick) {
     toCell(cr, w, h);
+    // Frost gathers at the edges and stays clear in the middle, so the piece's colour shows through
+    // both kinds; thick ice has the heavier rim, the cracks and a second bevel.
     roundedRect(cr, 2.5, 2.5, kCell - 5, kCell - 5, 11);
-    if (thick)
-        fill(cr, linear(0, 0, kCell, kCell, {{0, rgb(0xf4fbff, 0.92)}, {0.6, rgb(0xd6eefc, 0.88)}, {1, rgb(0xb4dcf6, 0.9)}}),
-             true);
-    else
-        fill(cr, linear(0, 0, kCell, kCell, {{0, rgb(0xe6f6ff, 0.42)}, {1, rgb(0xa8d8f5, 0.3)}}), true);
-    stroke(cr, rgb(0x7fb8e0, thick ? 1 : 0.9), thick ? 3.2 : 2.4);
+    const double edge = thick ? 0.78 : 0.5, middle = thick ? 0.22 : 0.08;
+    fill(cr, radial(42, 42, 14, 42, 42, 46,
+                    {{0, rgb(0xeaf8ff, middle)}, {0.65, rgb(0xd2eefc, (middle + edge) / 2)}, {1, rgb(0xbfe4fa, edge)}}),
+         true);
+    stroke(cr, rgb(0x5fa4d6), thick ? 3.4 : 2.4);
     roundedRect(cr, 5, 5, kCell - 10, kCell - 10, 9);
-    stroke(cr, rgb(0xffffff, thick ? 0.95 : 0.8), 1.8);
-    // Facets and cracks.
-    const double facets[][6] = {{5, 50, 30, 78, 5, 78}, {50, 5, 79, 5, 79, 34}, {30, 30, 58, 40, 40, 62}};
-    for (const auto& f : facets) {
-        cairo_move_to(cr, f[0], f[1]);
-        cairo_line_to(cr, f[2], f[3]);
-        cairo_line_to(cr, f[4], f[5]);
-        cairo_close_path(cr);
-        fill(cr, rgb(0xffffff, thick ? 0.35 : 0.16));
-    }
+    stroke(cr, rgb(0xffffff, 0.95), thick ? 2.4 : 1.6);
     if (thick) {
-        cairo_move_to(cr, 58, 40);
-        cairo_line_to(cr, 70, 52);
-        cairo_line_to(cr, 66, 66);
-        cairo_move_to(cr, 70, 52);
-        cairo_line_to(cr, 79, 55);
-        cairo_move_to(cr, 30, 30);
-        cairo_line_to(cr, 18, 24);
-        stroke(cr, rgb(0xffffff, 0.9), 1.4);
+        roundedRect(cr, 9, 9, kCell - 18, kCell - 18, 7);
+        stroke(cr, rgb(0xffffff, 0.45), 1.4);
+        cairo_move_to(cr, 58, 8);
+        cairo_line_to(cr, 62, 22);
+        cairo_line_to(cr, 74, 28);
+        cairo_move_to(cr, 62, 22);
+        cairo_line_to(cr, 56, 30);
+        cairo_move_to(cr, 8, 58);
+        cairo_line_to(cr, 22, 62);
+        cairo_line_to(cr, 26, 76);
+        stroke(cr, rgb(0xffffff, 0.95), 1.6);
     }
     // Glints across the upper left.
-    cairo_move_to(cr, 12, 30);
-    cairo_line_to(cr, 30, 12);
-    stroke(cr, rgb(0xffffff, thick ? 0.95 : 0.8), 4);
-    cairo_move_to(cr, 13, 41);
-    cairo_line_to(cr, 41, 13);
+    cairo_move_to(cr, 11, 28);
+    cairo_line_to(cr, 28, 11);
+    stroke(cr, rgb(0xffffff, 0.95), thick ? 4.5 : 3.5);
+    cairo_move_to(cr, 12, 40);
+    cairo_line_to(cr, 40, 12);
     stroke(cr, rgb(0xffffff, thick ? 0.7 : 0.5), 2);
+    cairo_move_to(cr, 56, 74);
+    cairo_line_to(cr, 74, 56);
+    stroke(cr, rgb(0xffffff, 0.6), 2.4);
 }
 
 void iceShards(cairo_t* cr, int w, int h, bool thick) {
@@ -408,35 +403,40 @@ void iceShards(cairo_t* cr, int w, int h, bool thick) {
 
 void basketRim(cairo_t* cr, int w, int h) {
     toCell(cr, w, h);
+    // A basket the piece sits in: a woven front over its lower third and a handle arching over
+    // the top, leaving the piece's face in view.
     withShadow(cr, 0, 2, 2.5, kShadow, [](cairo_t* c) {
-        auto ring = [c]() {
+        cairo_new_path(c);
+        cairo_arc(c, 42, 50, 33, M_PI, 2 * M_PI);
+        stroke(c, rgb(0x5e3a12), 7.5, true);
+        stroke(c, rgb(0xd9a456), 4.6, true);
+        stroke(c, rgb(0xffe2a8, 0.7), 1.4);
+        auto front = [c]() {
             cairo_new_path(c);
-            roundedRect(c, 2, 2, kCell - 4, kCell - 4, 14);
-            roundedRect(c, 14, 14, kCell - 28, kCell - 28, 7);
-            cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_move_to(c, 4, 52);
+            cairo_line_to(c, 80, 52);
+            cairo_line_to(c, 72, 81);
+            cairo_line_to(c, 12, 81);
+            cairo_close_path(c);
         };
-        ring();
-        fill(c, linear(0, 0, 0, kCell, {{0, rgb(0xe6b66a)}, {1, rgb(0xb07a34)}}));
-        // The weave: short strokes leaning left and right in turn.
+        front();
+        fill(c, linear(0, 52, 0, 81, {{0, rgb(0xecbd70)}, {1, rgb(0xa86e2c)}}));
         cairo_save(c);
-        ring();
+        front();
         cairo_clip(c);
         for (int i = 0; i < 14; ++i)
-            for (int j = 0; j < 14; ++j) {
-                const double x = i * 6.2 + 1, y = j * 6.2 + 1;
-                const bool lean = (i + j) % 2 == 0;
-                cairo_move_to(c, x, y + (lean ? 5 : 0));
-                cairo_line_to(c, x + 5, y + (lean ? 0 : 5));
+            for (int j = 0; j < 5; ++j) {
+                const double x = i * 6.2 + 1 + (j % 2) * 3.1, y = 52 + j * 6;
+                cairo_move_to(c, x, y + 3);
+                cairo_curve_to(c, x + 1.5, y, x + 3.5, y, x + 5, y + 3);
             }
-        stroke(c, rgb(0x7a4c1c, 0.75), 1.6);
+        stroke(c, rgb(0x6e4216, 0.8), 1.5);
         cairo_restore(c);
-        cairo_set_fill_rule(c, CAIRO_FILL_RULE_WINDING);
-        roundedRect(c, 2, 2, kCell - 4, kCell - 4, 14);
+        front();
         stroke(c, rgb(0x5e3a12), 2.4);
-        roundedRect(c, 14, 14, kCell - 28, kCell - 28, 7);
-        stroke(c, rgb(0x5e3a12), 2.4);
-        roundedRect(c, 4.5, 4.5, kCell - 9, kCell - 9, 12);
-        stroke(c, rgb(0xffe2a8, 0.6), 1.2);
+        roundedRect(c, 2, 48, 80, 8, 4);
+        fill(c, linear(0, 48, 0, 56, {{0, rgb(0xf0c27a)}, {1, rgb(0xb57a34)}}), true);
+        stroke(c, rgb(0x5e3a12), 2.2);
     });
 }
 
@@ -459,23 +459,30 @@ void wickerBits(cairo_t* cr, int w, int h) {
 
 // ---- special marks and action badges ----------------------------------------------------------------
 
-void stripeArrow(cairo_t* cr, int w, int h) {
-    cairo_scale(cr, w / 84.0, h / 28.0);
-    withGlow(cr, 2.5, rgb(0xffb300, 0.85), [](cairo_t* c) {
-        cairo_new_path(c);
-        cairo_move_to(c, 3, 14);
-        cairo_line_to(c, 19, 4);
-        cairo_line_to(c, 19, 10.5);
-        cairo_line_to(c, 65, 10.5);
-        cairo_line_to(c, 65, 4);
-        cairo_line_to(c, 81, 14);
-        cairo_line_to(c, 65, 24);
-        cairo_line_to(c, 65, 17.5);
-        cairo_line_to(c, 19, 17.5);
-        cairo_line_to(c, 19, 24);
-        cairo_close_path(c);
-        fill(c, linear(0, 4, 0, 24, {{0, rgb(0xffffff)}, {0.5, rgb(0xfff0a8)}, {1, rgb(0xffb51f)}}), true);
-        stroke(c, rgb(0xb06a00), 1.5);
+void stripeMark(cairo_t* cr, int w, int h) {
+    toCell(cr, w, h);
+    // Three glowing bands straight through the piece along its blast, with a pointed tip at both
+    // ends; turned a quarter for a column blast and an eighth for a diagonal one.
+    withGlow(cr, 3, rgb(0xffb300, 0.9), [](cairo_t* c) {
+        cairo_save(c);
+        circle(c, 42, 42, 35);
+        cairo_clip(c);
+        for (double y : {23.0, 42.0, 61.0}) {
+            roundedRect(c, 0, y - 4.2, kCell, 8.4, 4.2);
+            fill(c, linear(0, y - 4.2, 0, y + 4.2, {{0, rgb(0xffffff, 0.92)}, {0.5, rgb(0xfff6c8, 0.8)}, {1, rgb(0xffc23a, 0.85)}}),
+                 true);
+            stroke(c, rgb(0xb06a00, 0.9), 1.3);
+        }
+        cairo_restore(c);
+        for (int side : {-1, 1}) {
+            const double tip = 42 + side * 41, base = 42 + side * 31;
+            cairo_move_to(c, tip, 42);
+            cairo_line_to(c, base, 32);
+            cairo_line_to(c, base, 52);
+            cairo_close_path(c);
+            fill(c, rgb(0xfff3b0), true);
+            stroke(c, rgb(0xb06a00), 1.4);
+        }
     });
 }
 

@@ -53,6 +53,17 @@ CaptionStyle digitStyle(Color top, Color bottom, Color outline) {
     return style;
 }
 
+// Captions on the HUD's cream plate: brown letters in a white rim, legible on the light panel.
+CaptionStyle hudCaption() {
+    CaptionStyle style;
+    style.top = rgb(0xa0581c);
+    style.bottom = rgb(0x6b3410);
+    style.outline = rgb(0xffffff);
+    style.outlineWidth = 6;
+    style.shadowOffset = 0;
+    return style;
+}
+
 const std::vector<std::string> kDigits = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
 
 std::vector<std::string> digitsAnd(std::initializer_list<const char*> more) {
@@ -121,7 +132,7 @@ std::vector<Picture> build() {
         {"kpx_pic/subjoin/kpx_basket.png", 84, 84, plain(basketRim)},
         {"kpx_pic/subjoin/kpx_basket_break.png", 84, 84, plain(wickerBits)},
 
-        {"kpx_pic/skill/stripe.png", 84, 28, plain(stripeArrow)},
+        {"kpx_pic/skill/stripe.png", 84, 84, plain(stripeMark)},
         {"kpx_pic/skill/bomb.png", 84, 84, plain(bombRing)},
         {"kpx_pic/action/kpx_zhadan.png", 44, 44, plain(smallBomb)},
         {"kpx_pic/action/kpx_zhadan_blast.png", 120, 120, plain(blastCloud)},
@@ -216,12 +227,12 @@ std::vector<Picture> build() {
         {"UI/kpxTutorial/mark_diagonal.png", 84, 84, stripesTurned({45, -45})},
 
         // ---- ready for the screen layouts: HUD ----
-        {"UI/kpxgame/game_top_bg.png", 720, 250, plain(hudTop)},
+        {"UI/kpxgame/game_top_bg.png", 1440, 250, plain(hudTop)},  // wide enough for a 4:3 tablet
         {"UI/kpxgame/game_counter.png", 160, 180, plain(counterPlate)},
         {"UI/kpxgame/game_caption_move.png", 150, 46, words("Moves")},
         {"UI/kpxgame/game_caption_time.png", 150, 46, words("Time")},
-        {"UI/kpxgame/game_caption_level.png", 150, 46, words("Level")},
-        {"UI/kpxgame/game_caption_score.png", 150, 46, words("Score")},
+        {"UI/kpxgame/game_caption_level.png", 150, 46, words("Level", hudCaption())},
+        {"UI/kpxgame/game_caption_score.png", 150, 46, words("Score", hudCaption())},
         {"UI/kpxgame/game_goal_bg.png", 320, 130, plain(plate)},
         {"UI/kpxgame/game_bar_bg.png", 300, 32, plain(barTrack)},
         {"UI/kpxgame/game_bar_fill.png", 300, 32, [](cairo_t* c, int w, int h) { barFill(c, w, h, rgb(0xff5ca8)); }},

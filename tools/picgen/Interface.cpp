@@ -282,7 +282,7 @@ void levelButton(cairo_t* cr, int w, int h, bool locked) {
         stroke(c, rgb(0xffffff, 0.45), 2);
         roundedRect(c, 22, 12, 116, 50, 24);
         fill(c, linear(0, 12, 0, 62, {{0, rgb(0xffffff, 0.6)}, {1, rgb(0xffffff, 0.05)}}));
-        if (locked) padlock(c, 80, 72, 1.55);
+        if (locked) padlock(c, 127, 121, 0.8);  // in the corner: the level's number goes in the middle
     });
 }
 

@@ -86,7 +86,7 @@ void wickerBits(cairo_t* cr, int w, int h);
 // A padlock centred on (cx, cy), 30 × 33 pixels at scale 1.
 void padlock(cairo_t* cr, double cx, double cy, double scale);
 
-void stripeArrow(cairo_t* cr, int w, int h);
+void stripeMark(cairo_t* cr, int w, int h);
 void bombRing(cairo_t* cr, int w, int h);
 void smallBomb(cairo_t* cr, int w, int h);
 void blastCloud(cairo_t* cr, int w, int h);

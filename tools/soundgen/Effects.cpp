@@ -78,7 +78,7 @@ const std::map<std::string, Recipe>& recipes() {
         // Buttons, coins and the HUD.
         {"btnClick", [] { return of({tone(0, 0.05, 1400, W::Sine, 0.6, 60), tone(0, 0.04, 700, W::Triangle, 0.3, 70)}); }},
         {"goldDeduction",
-         [] { return of({tone(0, 0.08, 988, W::Square, 0.35), tone(0.07, 0.3, 1319, W::Square, 0.35, 10)}); }},
+         [] { return of({tone(0, 0.08, 988, W::Triangle, 0.35), tone(0.07, 0.3, 1319, W::Triangle, 0.35, 10)}); }},
         {"collect",
          [] {
              return of({glide(0, 0.14, 600, 1300, W::Sine, 0.5, 8), glide(0, 0.14, 1200, 2600, W::Triangle, 0.15, 10)});
@@ -97,17 +97,17 @@ const std::map<std::string, Recipe>& recipes() {
          [] { return of({glide(0, 0.3, 3000, 400, W::Noise, 0.5, 2), glide(0, 0.3, 900, 300, W::Sine, 0.2, 3)}); }},
         {"addTime",
          [] { return of({tone(0, 0.1, 880, W::Triangle, 0.45, 6), tone(0.09, 0.25, 1175, W::Triangle, 0.45, 8)}); }},
-        {"timeWarning", [] { return of({tone(0, 0.12, 880, W::Square, 0.35, 10)}); }},
+        {"timeWarning", [] { return of({tone(0, 0.12, 880, W::Triangle, 0.35, 10)}); }},
         // Result screens and the gift box.
         {"win",
          [] {
              return arpeggio({72, 76, 79}, 0.15, 0.15, W::Triangle, 2) + arpeggio({84}, 0.1, 0.8, W::Triangle, 2.5, 0.45) +
-                    of({tone(0.45, 0.8, midiToHz(48), W::Square, 0.15, 2.5), tone(0.45, 0.8, midiToHz(64), W::Sine, 0.2, 2.5)});
+                    of({tone(0.45, 0.8, midiToHz(48), W::Triangle, 0.15, 2.5), tone(0.45, 0.8, midiToHz(64), W::Sine, 0.2, 2.5)});
          }},
         {"lose",
          [] {
-             return arpeggio({67, 66, 65}, 0.3, 0.3, W::Saw, 1.5) +
-                    of({wobble(tone(0.9, 0.8, midiToHz(64), W::Saw, 0.4, 2), 6, 0.015)});
+             return arpeggio({67, 66, 65}, 0.3, 0.3, W::Triangle, 1.5) +
+                    of({wobble(tone(0.9, 0.8, midiToHz(64), W::Triangle, 0.4, 2), 6, 0.015)});
          }},
         {"popStar", [] { return of({glide(0, 0.08, 1600, 500, W::Sine, 0.6, 20)}); }},
         {"ui_winstar1", [] { return bell(84); }},
@@ -121,7 +121,12 @@ const std::map<std::string, Recipe>& recipes() {
         // The board.
         {"drop1", [] { return of({glide(0, 0.09, 200, 90, W::Sine, 0.7, 25)}); }},
         {"xiediao", [] { return of({glide(0, 0.09, 520, 330, W::Triangle, 0.5, 18)}); }},
-        {"error", [] { return of({tone(0, 0.1, 150, W::Square, 0.4), tone(0.13, 0.12, 140, W::Square, 0.4)}); }},
+        // A soft two-note "uh-oh" falling a fourth, rounded off by a low thump.
+        {"error",
+         [] {
+             return of({tone(0, 0.1, 440, W::Triangle, 0.4, 16), tone(0.1, 0.16, 330, W::Triangle, 0.4, 12),
+                        glide(0, 0.12, 180, 110, W::Sine, 0.3, 20)});
+         }},
         {"elimate", [] { return of({tone(0, 0.22, 1047, W::Sine, 0.4, 12), tone(0, 0.22, 1568, W::Sine, 0.25, 14)}); }},
         {"tips", [] { return of({tone(0, 0.3, 1319, W::Sine, 0.5, 9), tone(0, 0.2, 2637, W::Sine, 0.1, 12)}); }},
         {"hecheng",
@@ -133,7 +138,7 @@ const std::map<std::string, Recipe>& recipes() {
         {"skillH", [] { return laser(1800, 300); }},
         {"skillV", [] { return laser(300, 1800); }},
         {"skillHV", [] { return laser(1800, 300) + laser(300, 1800); }},
-        {"skillX", [] { return of({wobble(glide(0, 0.35, 1200, 250, W::Square, 0.35, 5), 30, 0.05)}); }},
+        {"skillX", [] { return of({wobble(glide(0, 0.35, 1200, 250, W::Triangle, 0.35, 5), 30, 0.05)}); }},
         {"caiqiu",
          [] {
              return arpeggio({84, 88, 91, 86, 89, 93, 88, 91, 96, 100}, 0.04, 0.2, W::Sine, 10) +
@@ -142,7 +147,7 @@ const std::map<std::string, Recipe>& recipes() {
         // Boosters: hammer, shovel, missile, bottle.
         {"prop1",
          [] {
-             return of({tone(0, 0.12, 1200, W::Noise, 0.6, 30), tone(0, 0.15, 220, W::Square, 0.3, 20),
+             return of({tone(0, 0.12, 1200, W::Noise, 0.6, 30), tone(0, 0.15, 220, W::Triangle, 0.3, 20),
                         tone(0, 0.2, 90, W::Sine, 0.6, 15)});
          }},
         {"prop2",
@@ -160,7 +165,7 @@ const std::map<std::string, Recipe>& recipes() {
              return of({glide(0, 0.12, 880, 1320, W::Sine, 0.45, 15), tone(0, 0.1, 440, W::Triangle, 0.2, 20)});
          }},
         {"crateBreak",
-         [] { return of({tone(0, 0.18, 1500, W::Noise, 0.6, 18), glide(0, 0.12, 180, 120, W::Square, 0.3, 25)}); }},
+         [] { return of({tone(0, 0.18, 1500, W::Noise, 0.6, 18), glide(0, 0.12, 180, 120, W::Triangle, 0.3, 25)}); }},
         {"seedMerge",
          [] {
              return of({glide(0, 0.15, 330, 500, W::Triangle, 0.45, 10), tone(0.05, 0.15, 660, W::Sine, 0.25, 12)});
@@ -170,7 +175,7 @@ const std::map<std::string, Recipe>& recipes() {
         {"carpetRemove", [] { return of({glide(0, 0.2, 2000, 800, W::Noise, 0.5, 10)}); }},
         {"lockRemove",
          [] {
-             return of({tone(0, 0.06, 1568, W::Square, 0.3, 40), tone(0, 0.15, 2349, W::Sine, 0.3, 20),
+             return of({tone(0, 0.06, 1568, W::Triangle, 0.3, 40), tone(0, 0.15, 2349, W::Sine, 0.3, 20),
                         tone(0, 0.05, 4000, W::Noise, 0.3, 40)});
          }},
         {"netRemove",

@@ -73,14 +73,6 @@ void render(Samples& out, const Note& note) {
     }
 }
 
-void normalise(Samples& samples, float peak) {
-    float loudest = 0.0f;
-    for (float s : samples) loudest = std::max(loudest, std::fabs(s));
-    if (loudest <= 0.0f) return;
-    const float scale = peak / loudest;
-    for (float& s : samples) s *= scale;
-}
-
 std::vector<int16_t> toPcm16(const Samples& samples) {
     std::vector<int16_t> pcm;
     pcm.reserve(samples.size());

@@ -32,9 +32,6 @@ double midiToHz(int midiNote);
 // Sums the note into `out`, growing it to fit.
 void render(Samples& out, const Note& note);
 
-// Scales so that the loudest sample reaches `peak` (a silent buffer stays silent).
-void normalise(Samples& samples, float peak);
-
 // 16-bit samples, clipped.
 std::vector<int16_t> toPcm16(const Samples& samples);
 

@@ -17,6 +17,7 @@
 #include <rapidjson/error/en.h>
 
 #include "Effects.h"
+#include "Mastering.h"
 #include "Music.h"
 #include "Synth.h"
 #include "Wav.h"
@@ -24,9 +25,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr float kEffectPeak = 0.8f;
-constexpr float kMusicPeak = 0.45f;  // under the effects, which play over it
 
 bool readFile(const std::string& path, std::string& out) {
     std::ifstream file(path, std::ios::binary);
@@ -53,8 +51,7 @@ bool generate(const std::string& name, const std::string& file, const fs::path& 
     const fs::path target = root / relative;
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
-    soundgen::Samples samples = soundgen::isMusic(name) ? soundgen::musicFor(name) : soundgen::effectFor(name);
-    soundgen::normalise(samples, soundgen::isMusic(name) ? kMusicPeak : kEffectPeak);
+    const soundgen::Samples samples = soundgen::finishedSound(name);
     if (!soundgen::writeWav(target.string(), soundgen::toPcm16(samples), soundgen::kRate)) {
         std::fprintf(stderr, "kpx_soundgen: cannot write \"%s\"\n", target.string().c_str());
         return false;

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/software/CairoDrawing.h"
 #include "engine/render/software/PictureStore.h"
+#include "engine/render/software/PngWriter.h"
 #include "engine/render/software/StencilMask.h"
 
 namespace engine {
@@ -221,10 +222,8 @@ std::vector<unsigned char> CairoRenderer::rgba() const {
 }
 
 bool CairoRenderer::writePng(const std::string& path) const {
-    const cairo_status_t status =
-        m_frame ? cairo_surface_write_to_png(m_frame.get(), path.c_str()) : CAIRO_STATUS_NULL_POINTER;
-    if (status == CAIRO_STATUS_SUCCESS) return true;
-    log("CairoRenderer: cannot write \"%s\": %s", path.c_str(), cairo_status_to_string(status));
+    if (m_frame && writeFastPng(m_frame.get(), path)) return true;
+    log("CairoRenderer: cannot write \"%s\"", path.c_str());
     return false;
 }
 

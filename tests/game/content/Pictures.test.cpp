@@ -45,7 +45,7 @@ std::map<std::string, Size> animationPictures() {
         {"kpx_pic/fx/glow.png", {100, 100}},          {"kpx_pic/fx/ring.png", {120, 120}},
         {"kpx_pic/fx/spark.png", {40, 40}},           {"kpx_pic/fx/beam.png", {720, 56}},
         {"kpx_pic/fx/rays.png", {256, 256}},          {"kpx_pic/fx/meteor.png", {48, 48}},
-        {"kpx_pic/skill/stripe.png", {84, 28}},       {"kpx_pic/skill/bomb.png", {84, 84}},
+        {"kpx_pic/skill/stripe.png", {84, 84}},       {"kpx_pic/skill/bomb.png", {84, 84}},
         {"kpx_pic/action/kpx_zhadan.png", {44, 44}},  {"kpx_pic/action/kpx_zhadan_blast.png", {120, 120}},
         {"kpx_pic/action/kpx_jiashi.png", {96, 96}},  {"kpx_pic/booster/kpx_chuizi.png", {120, 60}},
         {"kpx_pic/booster/kpx_chanzi.png", {120, 120}}, {"kpx_pic/booster/kpx_daodan.png", {60, 140}},

@@ -11,6 +11,35 @@ using kpxtest::level;
 
 class Swap : public kpxtest::MatchTest {};
 
+// The piece under the finger stands larger until the drag is decided (a swap or the finger
+// lifted), then as before; nothing else about the board changes.
+TEST_F(Swap, APressedPieceAnswersUntilTheDragIsDecided) {
+    kpxtest::MatchAtlas* atlas =
+        build(level({"XXXX", "XXXX", "XXXX", "XXXX"}, {"BCDE", "CDEB", "AABA", "DECD"}));
+    frames(1);
+    kpx_Obj* touched = atlas->getObj(0, 0);
+    const float rest = touched->getArmature()->getScale();
+    host->touchDown(atlas->positionOfItem(0, 0));
+    frames(1);
+    EXPECT_GT(touched->getArmature()->getScale(), rest);
+    EXPECT_EQ(atlas->getObj(0, 0), touched);
+    host->touchUp(atlas->positionOfItem(0, 0));
+    frames(1);
+    EXPECT_EQ(touched->getArmature()->getScale(), rest);
+    EXPECT_EQ(atlas->moves, 0);
+
+    kpx_Obj* dragged = atlas->getObj(2, 3);
+    host->touchDown(atlas->positionOfItem(2, 3));
+    frames(1);
+    EXPECT_GT(dragged->getArmature()->getScale(), rest);
+    host->touchMove(atlas->positionOfItem(2, 2));
+    frames(1);
+    EXPECT_EQ(dragged->getArmature()->getScale(), rest);  // the swap has started
+    host->touchUp(atlas->positionOfItem(2, 2));
+    frames(1);
+    EXPECT_EQ(atlas->moves, 1);
+}
+
 TEST_F(Swap, ALineMadeBySwappingCostsAMoveIsRemovedAndTheBoardRefillsUntilQuiet) {
     kpxtest::MatchAtlas* atlas =
         build(level({"XXXX", "XXXX", "XXXX", "XXXX"}, {"BCDE", "CDEB", "AABA", "DECD"}));

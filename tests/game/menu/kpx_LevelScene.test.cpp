@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transition.h"
+#include "engine/nodes/LabelAtlas.h"
 #include "engine/ui/LabelAtlas.h"
 
 namespace kpxtest {
@@ -52,6 +53,14 @@ TEST_F(LevelMapTest, LevelsUpToOnePastTheUnlockLevelAreOpen) {
     for (int level = 1; level <= 5; ++level) EXPECT_NE(map->getLevelButton(level)->getMenu(), nullptr) << level;
     EXPECT_EQ(map->getLevelButton(6)->getMenu(), nullptr);
     EXPECT_FLOAT_EQ(map->getLevelButton(6)->getContentSize().width, 160);
+    // A locked button is its picture alone, carrying the level's number.
+    const kpx_Menu* locked = map->getLevelButton(12);
+    ASSERT_EQ(locked->getChildren().size(), 1u);
+    const engine::Node* picture = locked->getChildren().front();
+    ASSERT_EQ(picture->getChildren().size(), 1u);
+    const auto* number = dynamic_cast<const engine::LabelAtlas*>(picture->getChildren().front());
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->getString(), "12");
 }
 
 struct OffsetCase {

@@ -112,6 +112,23 @@ TEST_P(WinStars, TheStarsEarnedLightUpAndTheOthersAreHidden) {
     }
     frames(120);  // the effects end and remove themselves
     for (engine::Node* child : win->getChildren()) EXPECT_EQ(dynamic_cast<engine::Armature*>(child), nullptr);
+    EXPECT_FALSE(static_cast<kpx_Win*>(win)->isShowingStars());
+}
+
+// The screen says it is still showing its stars (so the bot waits to picture it) until the last
+// earned star has popped and its light has ended.
+TEST_F(ResultScreenTest, TheWinScreenShowsItsStarsUntilTheLastLightEnds) {
+    startGame();
+    user()->SetLevelStarNum(kLevel, 3);
+    auto* win = static_cast<kpx_Win*>(openResult(true));
+    EXPECT_TRUE(win->isShowingStars());
+    int frame = 0;
+    while (win->isShowingStars() && frame < 600) {
+        frames(1);
+        ++frame;
+    }
+    EXPECT_EQ(effectsPlayed("ui_winstar3"), 1);
+    for (engine::Node* child : win->getChildren()) EXPECT_EQ(dynamic_cast<engine::Armature*>(child), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, WinStars, ::testing::Values(0, 1, 2, 3));

@@ -373,13 +373,13 @@ TEST_F(SoundTest, everyEffectTheGamePlaysHasAGeneratedFile) {
     }
 }
 
-TEST_F(SoundTest, bothTunesAreGeneratedLoopsOfAFewSeconds) {
+TEST_F(SoundTest, bothTunesAreGeneratedLoopsOfAMinuteOrMore) {
     for (int id : {101, 102}) {
         SCOPED_TRACE(id);
         audio().clearRequests();
         sound()->backgroundSound(id, true);
         ASSERT_EQ(audio().count(AudioRequest::PlayMusic), 1) << "not in voice.json";
-        expectGeneratedWav(audio().requests()[0].path, 2.0, 20.0);
+        expectGeneratedWav(audio().requests()[0].path, 60.0, 120.0);
     }
 }
 
