@@ -36,8 +36,8 @@ Painter stripesTurned(std::vector<double> angles) {
             cairo_save(cr);
             cairo_translate(cr, w / 2.0, h / 2.0);
             cairo_rotate(cr, angle * 3.14159265358979 / 180);
-            cairo_translate(cr, -w / 2.0, -h / 6.0);
-            stripeArrow(cr, w, h / 3);
+            cairo_translate(cr, -w / 2.0, -h / 2.0);
+            stripeMark(cr, w, h);
             cairo_restore(cr);
         }
     };
