@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Soak: the bot plays many levels back to back in one `kpx autoplay` process of the sanitizer
+# build (ASan + UBSan + LSan), with its resident memory sampled. Passes when the process ends
+# cleanly with no sanitizer report, at least LEVELS levels were played, and the memory after the
+# last run is within 5 % of the memory after the first hundred levels.
+#
+#   scripts/soak.sh [--levels N] [--build DIR]      (defaults: 10000, out/asan)
+#
+# A "level" is one attempt (one line of autoplay's report). Runs go through levels 1-99 from seed
+# 1 on (a run ends at its third loss at one level), as many as it takes. Resident memory is read
+# from /proc once a second with the count of levels reported by then; stdout reaches the file in
+# blocks, so a sample's count may lag by a few dozen levels.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+levels=10000 build=out/asan
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --levels) levels=$2; shift 2 ;;
+    --build) build=$2; shift 2 ;;
+    *) echo "unknown option: $1" >&2; exit 2 ;;
+  esac
+done
+if [ ! -x "$build/tools/kpx" ]; then
+  cmake --preset asan > /dev/null
+  cmake --build "$build" --target kpx
+fi
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$PWD/tests/sanitizers/ubsan.supp
+export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp
+
+work=out/soak
+mkdir -p "$work"
+report=$work/autoplay.txt samples=$work/rss.txt errors=$work/stderr.txt
+# Wins go on through the 99 levels; the bot wins most of them, so a run is some 50 to 99 levels.
+runs=$(( levels / 40 + 1 ))
+start=$SECONDS
+"$build/tools/kpx" autoplay --levels 1-99 --runs "$runs" > "$report" 2> "$errors" &
+pid=$!
+: > "$samples"
+while kill -0 "$pid" 2> /dev/null; do
+  rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2> /dev/null || true)
+  played=$(wc -l < "$report")
+  [ -n "$rss" ] && echo "$((SECONDS - start)) $played $rss" >> "$samples"
+  sleep 1
+done
+wait "$pid" && code=0 || code=$?
+played=$(wc -l < "$report")
+
+# seconds, levels reported, resident KiB: the first sample past 100 levels and the last one.
+read -r _ first_levels first_rss < <(awk '$2 >= 100' "$samples" | head -n 1)
+read -r last_seconds last_levels last_rss < <(tail -n 1 "$samples")
+growth=$(awk -v a="$first_rss" -v b="$last_rss" 'BEGIN { printf "%.2f", (b - a) * 100 / a }')
+echo "levels played: $played in $((SECONDS - start)) s, wins: $(grep -c 'result=win' "$report" || true)," \
+     "stuck: $(grep -c 'result=stuck' "$report" || true)"
+echo "resident memory: $first_rss KiB after $first_levels levels, $last_rss KiB after $last_levels levels" \
+     "($growth %, at $last_seconds s)"
+status=0
+if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$errors"; then
+  echo "sanitizer report (in $errors):"
+  grep -m 5 -E 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$errors"
+  status=1
+fi
+[ "$played" -ge "$levels" ] || { echo "fewer levels than $levels (exit $code; see $errors)"; status=1; }
+awk -v g="$growth" 'BEGIN { exit !(g > 5 || g < -5) }' && { echo "memory moved more than 5 %"; status=1; }
+exit $status
