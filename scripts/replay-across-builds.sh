@@ -9,11 +9,12 @@
 #
 # Builds: default (optimised), asan (ASan + UBSan), o0 (-O0), arm64 and armhf (cross-built, run
 # under qemu-user). A build that is missing is configured from its preset and only its `kpx`
-# command is built. Defaults: levels 1-50, seeds 1-20 (1,000 games), recorded with default.
+# command is built. Defaults: levels 1-15 (all shipped today), seeds 1-67 (1,005 games), recorded
+# with default, 4 at a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-levels=1-50 seeds=1-20 recorder=default jobs=4
+levels=1-15 seeds=1-67 recorder=default jobs=4
 builds=()
 while [ $# -gt 0 ]; do
   case "$1" in

@@ -6,8 +6,9 @@
 #
 #   scripts/soak.sh [--levels N] [--build DIR]      (defaults: 10000, out/asan)
 #
-# A "level" is one attempt (one line of autoplay's report). Runs go through levels 1-99 from seed
-# 1 on (a run ends at its third loss at one level), as many as it takes. Resident memory is read
+# A "level" is one attempt (one line of autoplay's report). Runs go through every shipped level
+# from seed 1 on (a run ends at its third loss at one level, or after the last level, back on the
+# map), as many as it takes. Resident memory is read
 # from /proc once a second with the count of levels reported by then; stdout reaches the file in
 # blocks, so a sample's count may lag by a few dozen levels.
 set -euo pipefail
@@ -33,10 +34,12 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp
 work=out/soak
 mkdir -p "$work"
 report=$work/autoplay.txt samples=$work/rss.txt errors=$work/stderr.txt
-# Wins go on through the 99 levels; the bot wins most of them, so a run is some 50 to 99 levels.
-runs=$(( levels / 40 + 1 ))
+# The bot wins most levels, so a run plays most of them (some 16 levels a run over the 15 levels
+# shipped today): the runs are counted for somewhat more than asked.
+shipped=$(ls Resources/kpx_guanqia/*.json | wc -l)
+runs=$(( levels / (shipped - 2) + 1 ))
 start=$SECONDS
-"$build/tools/kpx" autoplay --levels 1-99 --runs "$runs" > "$report" 2> "$errors" &
+"$build/tools/kpx" autoplay --levels "1-$shipped" --then menu --runs "$runs" > "$report" 2> "$errors" &
 pid=$!
 : > "$samples"
 while kill -0 "$pid" 2> /dev/null; do
