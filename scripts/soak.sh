@@ -4,17 +4,20 @@
 # cleanly with no sanitizer report, at least LEVELS levels were played, and the memory after the
 # last run is within 5 % of the memory after the first hundred levels.
 #
-#   scripts/soak.sh [--levels N] [--build DIR]      (defaults: 10000, out/asan)
+#   scripts/soak.sh [--levels N] [--build DIR]      (defaults: 10000, out/soak)
 #
+# out/soak is the sanitizer preset built optimised (RelWithDebInfo), only the kpx command: the
+# same checks, some three times faster than the -O0 test build (over an hour and a half for
+# 10,000 levels there).
 # A "level" is one attempt (one line of autoplay's report). Runs go through every shipped level
 # from seed 1 on (a run ends at its third loss at one level, or after the last level, back on the
-# map), as many as it takes. Resident memory is read
-# from /proc once a second with the count of levels reported by then; stdout reaches the file in
-# blocks, so a sample's count may lag by a few dozen levels.
+# map), as many as it takes. Resident memory is read from /proc once a second with the count of
+# levels reported by then; stdout reaches the file in blocks, so a sample's count may lag by a few
+# dozen levels.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-levels=10000 build=out/asan
+levels=10000 build=out/soak
 while [ $# -gt 0 ]; do
   case "$1" in
     --levels) levels=$2; shift 2 ;;
@@ -23,7 +26,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 if [ ! -x "$build/tools/kpx" ]; then
-  cmake --preset asan > /dev/null
+  cmake --preset asan -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKPX_BUILD_TESTS=OFF > /dev/null
   cmake --build "$build" --target kpx
 fi
 
@@ -37,7 +40,7 @@ report=$work/autoplay.txt samples=$work/rss.txt errors=$work/stderr.txt
 # The bot wins most levels, so a run plays most of them (some 16 levels a run over the 15 levels
 # shipped today): the runs are counted for somewhat more than asked.
 shipped=$(ls Resources/kpx_guanqia/*.json | wc -l)
-runs=$(( levels / (shipped - 2) + 1 ))
+runs=$(( levels / (shipped + 1) + 1 ))
 start=$SECONDS
 "$build/tools/kpx" autoplay --levels "1-$shipped" --then menu --runs "$runs" > "$report" 2> "$errors" &
 pid=$!
