@@ -4,7 +4,7 @@
 # cleanly with no sanitizer report, at least LEVELS levels were played, and the memory after the
 # last run is within 5 % of the memory after the first hundred levels.
 #
-#   scripts/soak.sh [--levels N] [--build DIR]      (defaults: 10000, out/soak)
+#   scripts/soak.sh [--levels N] [--build DIR] [--out DIR]   (defaults: 10000, out/soak, out/soak-run)
 #
 # out/soak is the sanitizer preset built optimised (RelWithDebInfo), only the kpx command: the
 # same checks, some three times faster than the -O0 test build (over an hour and a half for
@@ -14,14 +14,19 @@
 # map), as many as it takes. Resident memory is read from /proc once a second with the count of
 # levels reported by then; stdout reaches the file in blocks, so a sample's count may lag by a few
 # dozen levels.
+# ASan holds freed memory back in a quarantine before it reuses it, and the resident size climbs
+# until the quarantine is full: with the default 256 MB that lasts well past the first hundred
+# levels, so the soak runs with 32 MB, full within the first levels; what grows after them is the
+# game's. Use-after-free within that window is still caught.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-levels=10000 build=out/soak
+levels=10000 build=out/soak work=out/soak-run
 while [ $# -gt 0 ]; do
   case "$1" in
     --levels) levels=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
+    --out) work=$2; shift 2 ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
 done
@@ -30,11 +35,10 @@ if [ ! -x "$build/tools/kpx" ]; then
   cmake --build "$build" --target kpx
 fi
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:quarantine_size_mb=32
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$PWD/tests/sanitizers/ubsan.supp
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp
 
-work=out/soak
 mkdir -p "$work"
 report=$work/autoplay.txt samples=$work/rss.txt errors=$work/stderr.txt
 # The bot wins most levels, so a run plays most of them (some 16 levels a run over the 15 levels
