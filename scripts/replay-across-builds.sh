@@ -63,7 +63,8 @@ record() {
 replay() {
   local out
   out=$($KPX replay "$1" 2>&1) && return 0
-  echo "$(basename "$1"): $(grep -m1 -v '^replay matches' <<<"$out" || echo "$out" | head -n 1)"
+  echo "$(basename "$1"): $(grep -m1 -E '^replay differs|^kpx replay:|ERROR: |runtime error' <<<"$out" ||
+                            tail -n 1 <<<"$out")"
 }
 export -f record replay
 export WORK=$work
