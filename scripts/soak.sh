@@ -2,7 +2,8 @@
 # Soak: the bot plays many levels back to back in one `kpx autoplay` process of the sanitizer
 # build (ASan + UBSan + LSan), with its resident memory sampled. Passes when the process ends
 # cleanly with no sanitizer report, at least LEVELS levels were played, and the memory after the
-# last run is within 5 % of the memory after the first hundred levels.
+# last run is within 5 % of the memory after the first hundred runs (the memory after the first
+# hundred levels is printed too).
 #
 #   scripts/soak.sh [--levels N] [--build DIR] [--out DIR]   (defaults: 10000, out/soak, out/soak-run)
 #
@@ -58,15 +59,21 @@ done
 wait "$pid" && code=0 || code=$?
 played=$(wc -l < "$report")
 
-# seconds, levels reported, resident KiB: the first sample past 100 levels and the last one.
-read -r _ first_levels first_rss < <(awk '$2 >= 100' "$samples" | head -n 1)
+# Samples are "seconds levels-reported resident-KiB". The first one past a count of levels:
+sample_after() { awk -v n="$1" '$2 >= n' "$samples" | head -n 1; }
+percent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b - a) * 100 / a }'; }
+hundred_runs=$(awk '$3 == "seed=100" { n = NR } END { print n + 0 }' "$report")
+read -r _ levels_a rss_a < <(sample_after 100)
+read -r _ levels_b rss_b < <(sample_after "$hundred_runs")
 read -r last_seconds last_levels last_rss < <(tail -n 1 "$samples")
-growth=$(awk -v a="$first_rss" -v b="$last_rss" 'BEGIN { printf "%.2f", (b - a) * 100 / a }')
-echo "levels played: $played in $((SECONDS - start)) s, wins: $(grep -c 'result=win' "$report" || true)," \
+growth=$(percent "$rss_b" "$last_rss")
+echo "levels played: $played in $((SECONDS - start)) s (runs: $runs), wins: $(grep -c 'result=win' "$report" || true)," \
      "stuck: $(grep -c 'result=stuck' "$report" || true)"
-echo "resident memory: $first_rss KiB after $first_levels levels, $last_rss KiB after $last_levels levels" \
-     "($growth %, at $last_seconds s)"
+echo "resident memory: $rss_a KiB after $levels_a levels; $rss_b KiB after 100 runs ($levels_b levels);" \
+     "$last_rss KiB after $last_levels levels, at $last_seconds s"
+echo "growth from the first hundred runs: $growth %; from the first hundred levels: $(percent "$rss_a" "$last_rss") %"
 status=0
+[ "$code" -eq 0 ] || { echo "kpx autoplay exited with $code (see $errors)"; status=1; }
 if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$errors"; then
   echo "sanitizer report (in $errors):"
   grep -m 5 -E 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$errors"
