@@ -2,14 +2,19 @@
 # Builds the project and runs every test through CTest.
 #   ./test.sh             optimised build (out/default)
 #   ./test.sh --sanitize  the same suite under ASan + UBSan + LSan (out/asan)
+#   ./test.sh --arch arm64|armhf  cross-built for ARM, the tests under qemu-user (out/<arch>)
 # Missing Debian packages are installed first (as root).
 set -euo pipefail
 cd "$(dirname "$0")"
 
 preset=default
-[ "${1:-}" = "--sanitize" ] && preset=asan
+case "${1:-}" in
+  --sanitize) preset=asan ;;
+  --arch) preset=${2:?usage: ./test.sh --arch arm64|armhf} ;;
+esac
 
 scripts/install-deps.sh
+if [ "${1:-}" = "--arch" ]; then scripts/install-cross-deps.sh "$preset"; fi
 cmake --preset "$preset" > /dev/null
 cmake --build --preset "$preset"
 ctest --preset "$preset" -j "$(nproc)"

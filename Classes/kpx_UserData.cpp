@@ -199,7 +199,9 @@ int kpx_UserData::getLifeRecoverTime() {
 }
 void kpx_UserData::SetLifeRecoverTime(int seconds) { setInt(kpx_keys::LIFE_RECOVER_TIME, seconds); }
 
-long kpx_UserData::getCurrentTime() { return static_cast<long>(engine::Clock::milliseconds()); }
+// 31 bits, as millisecondNow: a 32-bit long (32-bit ARM) holds it, so every processor stores the
+// same stamp, never a negative one.
+long kpx_UserData::getCurrentTime() { return static_cast<long>(engine::Clock::milliseconds() & 0x7FFFFFFF); }
 
 // ---- Values no screen uses -----------------------------------------------------------------
 

@@ -20,7 +20,9 @@ Record& record() {
 void add(const char* name, std::initializer_list<const char*> args) {
     MobClickCall call{name, {}};
     for (const char* arg : args) call.args.emplace_back(arg ? arg : "");
-    record().calls.push_back(std::move(call));
+    std::vector<MobClickCall>& calls = record().calls;
+    if (calls.size() == MobClickRecord::kCallLimit) calls.erase(calls.begin());
+    calls.push_back(std::move(call));
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 // The analytics library's interface, with a stand-in that records instead of reporting.
 //
 // Every call is appended in order to MobClickRecord::calls() with its name and its arguments as
-// text (a null string is recorded as ""). mainloop is called once a frame, so it is only counted
+// text (a null string is recorded as ""); the record keeps the kCallLimit newest calls, so a long
+// run (thousands of levels in one process) does not grow without bound. mainloop is called once a frame, so it is only counted
 // (MobClickRecord::mainloopCalls) and its delta times summed, never listed.
 // MobClickCppDelegate is the per-frame hook: the game derives it from its reference-counted base
 // and schedules mainloop; it owns nothing.
 // Render thread only.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,7 @@ struct MobClickCall {
 
 class MobClickRecord {
 public:
+    static constexpr size_t kCallLimit = 4096;
     static const std::vector<MobClickCall>& calls();
     // How many listed calls have this name.
     static int count(const std::string& name);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/services/MobClickCpp.h"
 
 namespace {
@@ -27,6 +30,16 @@ TEST(MobClickCpp, CallsAreRecordedInOrderWithNullTextAsEmpty) {
     };
     EXPECT_EQ(MobClickRecord::calls(), expected);
     EXPECT_EQ(MobClickRecord::count("startLevel"), 1);
+}
+
+TEST(MobClickCpp, TheRecordKeepsTheNewestCallsUpToItsLimit) {
+    MobClickRecord::clear();
+    for (size_t i = 0; i < MobClickRecord::kCallLimit + 10; ++i) MobClickCpp::startLevel(std::to_string(i).c_str());
+    const auto& calls = MobClickRecord::calls();
+    ASSERT_EQ(calls.size(), MobClickRecord::kCallLimit);
+    EXPECT_EQ(calls.front().args, std::vector<std::string>{"10"});
+    EXPECT_EQ(calls.back().args, std::vector<std::string>{std::to_string(MobClickRecord::kCallLimit + 9)});
+    MobClickRecord::clear();
 }
 
 TEST(MobClickCpp, TheDelegateMainLoopIsCountedNotListed) {

@@ -22,11 +22,20 @@ pid_t spawnChild(const std::string& name, const std::vector<std::string>& args) 
     pid_t pid = fork();
     if (pid != 0) return pid;
     std::vector<std::string> all{"/proc/self/exe", kFlag + name};
+#ifdef KPX_TEST_EMULATOR
+    // A cross build's tests run under qemu-user, and the kernel here cannot start the target's
+    // programs by itself: the child goes through the emulator too (which names our own program
+    // for /proc/self/exe).
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) _exit(127);
+    all = {KPX_TEST_EMULATOR, std::string(self, static_cast<size_t>(length)), kFlag + name};
+#endif
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    execv("/proc/self/exe", argv.data());
+    execv(argv[0], argv.data());
     _exit(127);
 }
 

@@ -336,4 +336,16 @@ TEST_F(UserDataTest, usingALifeTakesItAwayAndStampsTheEngineClock) {
     engine::Clock::reset();
 }
 
+// Past 2^31 ms (24.9 days of play) a 32-bit long would overflow: the stamp keeps the low 31 bits,
+// the same on every processor.
+TEST_F(UserDataTest, theLifeStampWrapsAt31BitsOnEveryProcessor) {
+    engine::Clock::reset();
+    engine::Clock::advance(25 * 24 * 3600.0);  // 2,160,000,000 ms = 2^31 + 12,516,352
+    data()->SetUserLives(5);
+    data()->reduceLives(1);
+    EXPECT_EQ(data()->GetLastUseLifeTime(), 12516352L);
+    EXPECT_EQ(data()->getCurrentTime(), 12516352L);
+    engine::Clock::reset();
+}
+
 }  // namespace
