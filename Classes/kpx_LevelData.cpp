@@ -282,27 +282,33 @@ kpx_LevelData::~kpx_LevelData() {
     if (s_instance == this) s_instance = nullptr;
 }
 
-void kpx_LevelData::InitLveleData(int level) {
-    const std::string path = "kpx_guanqia/" + std::to_string(level) + ".json";
+void kpx_LevelData::InitLveleData(int level) { LoadLevelFile("kpx_guanqia/" + std::to_string(level) + ".json"); }
+
+bool kpx_LevelData::LoadLevelFile(const std::string& path, std::string* refusal) {
     engine::FileUtils& files = engine::FileUtils::instance();
     const std::vector<unsigned char> bytes = files.getDataFromFile(files.fullPathForFilename(path));
-    if (bytes.empty()) return;  // the file utilities have said why
+    auto refuse = [&](const std::string& why) {
+        if (refusal) *refusal = why;
+        return false;
+    };
+    if (bytes.empty()) return refuse("the file is missing or empty");  // the file utilities have said why
 
     rapidjson::Document document;
     document.Parse<rapidjson::kParseIterativeFlag>(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (document.HasParseError() || !document.IsObject()) {
-        engine::log("kpx_LevelData: %s is not a level (%s); the previous level stays", path.c_str(),
-                    document.HasParseError() ? rapidjson::GetParseError_En(document.GetParseError())
-                                             : "not a JSON object");
-        return;
+        const std::string why = document.HasParseError() ? rapidjson::GetParseError_En(document.GetParseError())
+                                                         : "not a JSON object";
+        engine::log("kpx_LevelData: %s is not a level (%s); the previous level stays", path.c_str(), why.c_str());
+        return refuse(why);
     }
     kpx_LevelData next(*this);
     LevelReader reader(path, next);
     if (!reader.read(document)) {
         engine::log("kpx_LevelData: %s: %s; the previous level stays", path.c_str(), reader.error().c_str());
-        return;
+        return refuse(reader.error());
     }
     *this = std::move(next);
+    return true;
 }
 
 std::string kpx_LevelData::GetGridTileById(int index) const {

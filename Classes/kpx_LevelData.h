@@ -40,6 +40,9 @@ public:
     ~kpx_LevelData();
 
     void InitLveleData(int level);
+    // Loads the level file at `path` (found as the game finds its files); false, with the reason in
+    // `refusal` when given, when it cannot be used (the previous level then stays).
+    bool LoadLevelFile(const std::string& path, std::string* refusal = nullptr);
     engine::Size GetViewSize() const { return m_boardSize; }
     // The tile code of cell `index`; "" for a cell the board does not have.
     std::string GetGridTileById(int index) const;

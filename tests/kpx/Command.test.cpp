@@ -194,4 +194,44 @@ INSTANTIATE_TEST_SUITE_P(
                            ""}),
     caseName);
 
+INSTANTIATE_TEST_SUITE_P(
+    Balancing, KpxCommand,
+    ::testing::Values(
+        Case{"SimulateWithoutLevels", {"simulate"}, 2, "kpx simulate: --levels A-B is needed", ""},
+        Case{"SimulateOfAnUnknownBot", {"simulate", "--levels", "1", "--bot", "smart"}, 2,
+             "kpx simulate: --bot wants random, greedy or lookahead, got 'smart'", ""},
+        Case{"SimulateWithNoJobs", {"simulate", "--levels", "1", "--jobs", "0"}, 2,
+             "kpx simulate: --jobs wants a whole number from 1 to 256, got '0'", ""},
+        Case{"SimulateCheckOfAnotherBot", {"simulate", "--levels", "1", "--check", "--bot", "random"}, 2,
+             "kpx simulate: --check holds the greedy bot to the curve; --bot random has no bands", ""},
+        Case{"SimulateOutUnderAFile", {"simulate", "--levels", "1", "--out", "{dir}/a-file/report"}, 2,
+             "kpx simulate: --out: cannot write to the directory '{dir}/a-file/report': Not a directory", ""}),
+    caseName);
+
+TEST_F(KpxCommand, CheckPrintsAProblemPerLineAndFailsOnAnError) {
+    const std::string file = (m_dir / "a-file").string();
+    const Outcome outcome = runKpx({"check", file}, m_output);
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.err;
+    EXPECT_EQ(outcome.out.rfind(file + ": file: not JSON: ", 0), 0u) << outcome.out;
+    EXPECT_EQ(linesOf(outcome.out).size(), 1u);
+    EXPECT_TRUE(hasLine(outcome.err, "kpx check: 1 files, 1 errors, 0 warnings")) << outcome.err;
+}
+
+TEST_F(KpxCommand, SimulateReportsTheSameWhateverTheNumberOfJobs) {
+    std::vector<Outcome> outcomes;
+    for (const char* jobs : {"1", "3"}) {
+        outcomes.push_back(runKpx({"simulate", "--levels", "1-2", "--runs", "3", "--seed", "5", "--jobs", jobs,
+                                   "--out", (m_dir / jobs).string()},
+                                  m_output));
+        ASSERT_EQ(outcomes.back().exitCode, 0) << outcomes.back().err;
+    }
+    EXPECT_EQ(outcomes[0].out, outcomes[1].out);
+    EXPECT_EQ(linesOf(outcomes[0].out).size(), 3u) << outcomes[0].out;  // a header and a line per level
+    for (const char* file : {"simulate.csv", "simulate.json", "curve.svg"}) {
+        const std::string one = readFile(m_dir / "1" / file);
+        EXPECT_FALSE(one.empty()) << file;
+        EXPECT_EQ(one, readFile(m_dir / "3" / file)) << file;
+    }
+}
+
 }  // namespace

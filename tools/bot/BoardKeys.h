@@ -59,6 +59,11 @@ public:
     const CellKeys& at(Cell cell) const;
     // The piece of `cell`, or null when the cell is empty or outside the board.
     const PieceKeys* piece(Cell cell) const;
+    // Puts `keys` in `cell` (a board worked out from a level file rather than read); ignored
+    // outside the board.
+    void set(Cell cell, const CellKeys& keys) {
+        if (contains(cell)) mutableAt(cell) = keys;
+    }
     // Exchanges the pieces of two cells, as a swap does (TrialSwap undoes it again).
     void swapPieces(Cell a, Cell b);
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Lookahead.h"
 #include "kpx_Atlas.h"
 #include "kpx_Grid.h"
 #include "kpx_Subjoin.h"
@@ -38,11 +39,31 @@ engine::Vec2 Bot::screenPoint(const kpx_Atlas& board, Cell cell) {
     return parent ? parent->convertToWorldSpace(obj->getPosition()) : obj->getPosition();
 }
 
+const char* strategyName(Strategy strategy) {
+    switch (strategy) {
+        case Strategy::Random: return "random";
+        case Strategy::Lookahead: return "lookahead";
+        case Strategy::Greedy: break;
+    }
+    return "greedy";
+}
+
+bool strategyNamed(const std::string& name, Strategy& strategy) {
+    for (Strategy each : {Strategy::Random, Strategy::Greedy, Strategy::Lookahead}) {
+        if (name != strategyName(each)) continue;
+        strategy = each;
+        return true;
+    }
+    return false;
+}
+
 std::optional<SwapOutcome> Bot::choose(BoardKeys board, const Goals& goals) {
     std::vector<SwapOutcome> best;
     int bestScore = 0;
     for (SwapOutcome& swap : legalSwaps(board)) {
-        const int score = scoreSwap(board, swap, goals);
+        const int score = m_strategy == Strategy::Random      ? 0
+                          : m_strategy == Strategy::Lookahead ? scoreWithCascade(board, swap, goals)
+                                                              : scoreSwap(board, swap, goals);
         if (best.empty() || score > bestScore) {
             best.clear();
             bestScore = score;

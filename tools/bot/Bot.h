@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "BoardKeys.h"
 #include "Finger.h"
@@ -23,9 +24,15 @@ class kpx_Atlas;
 
 namespace kpxbot {
 
+// How a bot picks among the legal swaps: any at random, the best by the score of Heuristic.h
+// (greedy), or the best by that score and one cascade after it (Lookahead.h).
+enum class Strategy { Random, Greedy, Lookahead };
+const char* strategyName(Strategy strategy);  // "random", "greedy", "lookahead"
+bool strategyNamed(const std::string& name, Strategy& strategy);
+
 class Bot {
 public:
-    explicit Bot(uint64_t seed) : m_state(seed) {}
+    explicit Bot(uint64_t seed, Strategy strategy = Strategy::Greedy) : m_state(seed), m_strategy(strategy) {}
 
     // The board's engine takes touches, no reshuffle runs, and nothing moves, is marked or is
     // being removed (pieces, tiles, overlays).
@@ -34,7 +41,7 @@ public:
     // transform; the cell must hold a piece.
     static engine::Vec2 screenPoint(const kpx_Atlas& board, Cell cell);
 
-    // The best legal swap; none when no swap is legal.
+    // The legal swap its strategy picks; none when no swap is legal.
     std::optional<SwapOutcome> choose(BoardKeys board, const Goals& goals);
     // Plays `swap` on `board` with `finger` (runs the frames the drag takes).
     static void perform(const kpx_Atlas& board, const SwapOutcome& swap, Finger& finger);
@@ -56,6 +63,7 @@ private:
     uint64_t next();
 
     uint64_t m_state;
+    Strategy m_strategy;
 };
 
 }  // namespace kpxbot

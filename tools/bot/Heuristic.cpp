@@ -57,14 +57,17 @@ Goals Goals::read(const kpx_GameLayer* hud) {
     return goals;
 }
 
+bool removalDamagesTile(const CellKeys& keys) {
+    return keys.tileHitByRemoval && !keys.overlayAbsorbsHit &&
+           (keys.tileHitKey == "ALL" || keys.tileHitKey == keys.piece.key);
+}
+
 bool Goals::wantsPiece(const std::string& key) const { return pieces.count(key) > 0; }
 bool Goals::wantsTile(const std::string& key) const { return tiles.count(key) > 0; }
 
 int goalsReachedAt(const BoardKeys& board, Cell cell, const Goals& goals) {
     const CellKeys& keys = board.at(cell);
-    const bool damagesTile = keys.tileHitByRemoval && !keys.overlayAbsorbsHit &&
-                             (keys.tileHitKey == "ALL" || keys.tileHitKey == keys.piece.key);
-    return (goals.wantsPiece(keys.piece.key) ? 1 : 0) + (damagesTile && goals.wantsTile(keys.tileKey) ? 1 : 0);
+    return (goals.wantsPiece(keys.piece.key) ? 1 : 0) + (removalDamagesTile(keys) && goals.wantsTile(keys.tileKey) ? 1 : 0);
 }
 
 std::vector<Cell> goalsHitBeside(const BoardKeys& board, Cell cell, const Goals& goals) {

@@ -35,6 +35,9 @@ struct Goals {
     bool wantsTile(const std::string& key) const;
 };
 
+// Removing the piece of `cell` damages its tile (no overlay takes the hit, the tile answers to it).
+bool removalDamagesTile(const CellKeys& keys);
+
 // The swap is tried on `board`, which is left as it was.
 int scoreSwap(BoardKeys& board, const SwapOutcome& swap, const Goals& goals);
 

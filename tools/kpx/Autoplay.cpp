@@ -139,33 +139,12 @@ bool refuse(const char* message, const std::string& given = "") {
     return false;
 }
 
-// --levels A-B (or A): two level numbers, A <= B.
-bool parseLevels(const std::string& text, long& from, long& to) {
-    const size_t dash = text.find('-');
-    if (dash == std::string::npos) {
-        if (!parseWholeNumber(text, kLevelNumbers, from)) return false;
-        to = from;
-        return true;
-    }
-    return parseWholeNumber(text.substr(0, dash), kLevelNumbers, from) &&
-           parseWholeNumber(text.substr(dash + 1), kLevelNumbers, to) && from <= to;
-}
-
 // --level N, or --levels A-B (or A): levels that all have a file, in increasing order.
 bool levelRange(const Options& options, int& first, int& last) {
     if (options.has("level") && options.has("levels")) return refuse("--level and --levels exclude each other");
-    if (!options.has("levels")) {
-        if (!levelOption("autoplay", options, first)) return false;
-        last = first;
-        return true;
-    }
-    const std::string text = options.get("levels");
-    long from = 0, to = 0;
-    if (!parseLevels(text, from, to)) return refuse("--levels wants A-B with level numbers A <= B", text);
-    for (long level = from; level <= to; ++level)
-        if (!levelExists("autoplay", level, std::to_string(level))) return false;
-    first = static_cast<int>(from);
-    last = static_cast<int>(to);
+    if (options.has("levels")) return levelsOption("autoplay", options, first, last);
+    if (!levelOption("autoplay", options, first)) return false;
+    last = first;
     return true;
 }
 

@@ -18,11 +18,19 @@ bool parseWholeNumber(const std::string& text, Range range, long& value) {
     return true;
 }
 
+bool takesMany(const std::string& positional) {
+    return positional.size() > 3 && positional.compare(positional.size() - 3, 3, "...") == 0;
+}
+
 bool Options::parse(const std::vector<std::string>& args, const std::vector<std::string>& known, std::string& error,
                     const std::string& positional) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg.rfind("--", 0) != 0) {
+            if (takesMany(positional)) {
+                m_arguments.push_back(arg);
+                continue;
+            }
             if (positional.empty() || has(positional)) {
                 error = "unexpected argument '" + arg + "'";
                 return false;

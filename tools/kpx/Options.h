@@ -38,10 +38,12 @@ public:
     explicit Options(std::string verb = "") : m_verb(std::move(verb)) {}
 
     // Parses argv after the verb; false (with `error` set) on a malformed or unknown option. A bare
-    // argument is stored under `positional` when that is not empty (one at most), else refused.
+    // argument is stored under `positional` when that is not empty (one at most), else refused;
+    // a `positional` ending in "..." ("file...") takes any number of them, kept in arguments().
     bool parse(const std::vector<std::string>& args, const std::vector<std::string>& known, std::string& error,
                const std::string& positional = "");
     bool has(const std::string& name) const { return m_values.count(name) > 0; }
+    const std::vector<std::string>& arguments() const { return m_arguments; }
     std::string get(const std::string& name, const std::string& fallback = "") const;
     // Option `name` as a whole number within `range` (parseWholeNumber), `fallback` when it is not
     // given; false, with "kpx <verb>: --<name> wants ..." on stderr, when it is given otherwise.
@@ -52,7 +54,11 @@ public:
 private:
     std::string m_verb;
     std::map<std::string, std::string> m_values;
+    std::vector<std::string> m_arguments;
 };
+
+// True for a verb's argument name that takes any number of arguments ("file...").
+bool takesMany(const std::string& positional);
 
 // The directory the game's asset files are read from: --resources, else the source tree's.
 std::string resourceDirectory(const Options& options);

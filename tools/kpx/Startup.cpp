@@ -39,6 +39,36 @@ bool levelOption(const char* verb, const Options& options, int& level) {
     return true;
 }
 
+namespace {
+
+// A-B (or A): two level numbers, A <= B.
+bool parseLevels(const std::string& text, long& from, long& to) {
+    const size_t dash = text.find('-');
+    if (dash == std::string::npos) {
+        if (!parseWholeNumber(text, kLevelNumbers, from)) return false;
+        to = from;
+        return true;
+    }
+    return parseWholeNumber(text.substr(0, dash), kLevelNumbers, from) &&
+           parseWholeNumber(text.substr(dash + 1), kLevelNumbers, to) && from <= to;
+}
+
+}  // namespace
+
+bool levelsOption(const char* verb, const Options& options, int& first, int& last) {
+    const std::string text = options.get("levels");
+    long from = 0, to = 0;
+    if (!parseLevels(text, from, to)) {
+        std::fprintf(stderr, "kpx %s: --levels wants A-B with level numbers A <= B, got '%s'\n", verb, text.c_str());
+        return false;
+    }
+    for (long level = from; level <= to; ++level)
+        if (!levelExists(verb, level, std::to_string(level))) return false;
+    first = static_cast<int>(from);
+    last = static_cast<int>(to);
+    return true;
+}
+
 bool writableDirectory(const Options& options, const std::string& option, const std::string& dir) {
     std::error_code error;
     std::filesystem::create_directories(dir, error);

@@ -16,6 +16,9 @@ void useGameSearchPaths(const Options& options);
 // --level (default 1); false, with "kpx <verb>: ..." on stderr, when it is no level number or that
 // level has no file.
 bool levelOption(const char* verb, const Options& options, int& level);
+// --levels A-B (or A): level numbers A <= B that all have a file; false, with "kpx <verb>: ..." on
+// stderr, otherwise.
+bool levelsOption(const char* verb, const Options& options, int& first, int& last);
 // False, with "kpx <verb>: ..." on stderr, when level `level` has no file.
 bool levelExists(const char* verb, long level, const std::string& asGiven);
 

@@ -10,5 +10,7 @@ int runPlay(const Options& options);
 int runShot(const Options& options);
 int runAutoplay(const Options& options);
 int runReplay(const Options& options);
+int runCheck(const Options& options);
+int runSimulate(const Options& options);
 
 }  // namespace kpx

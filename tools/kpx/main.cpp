@@ -31,6 +31,10 @@ const std::vector<Verb>& verbs() {
          kpx::runAutoplay, ""},
         {"replay", "play a replay file again and check the board after every move",
          {"data", "resources"}, kpx::runReplay, "file"},
+        {"check", "check level and tutorial files against the tables (all shipped ones without a file)",
+         {"resources"}, kpx::runCheck, "file..."},
+        {"simulate", "play levels many times straight into the level and report how hard each is",
+         {"levels", "runs", "jobs", "bot", "seed", "out", "check", "resources"}, kpx::runSimulate, ""},
     };
     return table;
 }

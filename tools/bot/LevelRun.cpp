@@ -1,0 +1,85 @@
+#include "LevelRun.h"
+
+#include "Screens.h"
+#include "Session.h"
+#include "engine/services/SettingsStore.h"
+#include "kpx_Atlas.h"
+#include "kpx_GameLayer.h"
+#include "kpx_RemoveLogic.h"
+#include "kpx_UserData.h"
+
+namespace kpxbot {
+namespace {
+
+constexpr int kBoosterKinds = 4;
+
+int boostersOwned() {
+    int owned = 0;
+    for (int kind = 1; kind <= kBoosterKinds; ++kind)
+        owned += engine::SettingsStore::instance().getIntegerForKey(kpx_keys::ProCont(kind).c_str(), 0);
+    return owned;
+}
+
+LevelRunResult::End endOf(Screen screen) {
+    switch (outcomeOf(screen)) {
+        case Outcome::Win: return LevelRunResult::End::Win;
+        case Outcome::Lose: return LevelRunResult::End::Lose;
+        case Outcome::None: break;
+    }
+    return LevelRunResult::End::Stuck;
+}
+
+}  // namespace
+
+LevelRunResult playLevel(const LevelRunOptions& options) {
+    SessionOptions sessionOptions;
+    sessionOptions.level = options.level;
+    sessionOptions.seed = options.seed;
+    LevelSession session(sessionOptions);
+    engine::HeadlessHost& host = session.host();
+    Bot bot(static_cast<uint64_t>(options.seed), options.strategy);
+    Finger finger(host);
+    LevelRunResult result;
+    const int boostersAtStart = boostersOwned();
+    bool reshuffling = false, goalMet = false;
+    int quietFrames = 0;
+    const uint64_t start = host.frames();
+    while (host.frames() - start < options.maxFrames) {
+        const Screen screen = currentScreen().screen;
+        if (outcomeOf(screen) != Outcome::None) {
+            result.end = endOf(screen);
+            break;
+        }
+        const kpx_Atlas* board = session.board();
+        const kpx_GameLayer* hud = session.hud();
+        if (!board || !hud) {
+            host.step();
+            continue;
+        }
+        const bool nowReshuffling = board->getLogic() && board->getLogic()->isStalemateMoving();
+        if (nowReshuffling && !reshuffling) ++result.reshuffles;
+        reshuffling = nowReshuffling;
+        if (!goalMet && hud->goalsMet()) {
+            goalMet = true;
+            result.leftAtGoal = hud->getLimitKind() == 1 ? hud->getMovesLeft() : hud->getTimeLeft();
+        }
+        // As in autoplay: a board just come to rest may still clear a line the fall made.
+        quietFrames = session.takesSwap() ? quietFrames + 1 : 0;
+        const auto swap = quietFrames >= 2 ? bot.choose(BoardKeys::read(*board), Goals::read(hud)) : std::nullopt;
+        if (!swap) {
+            host.step();
+            continue;
+        }
+        Bot::perform(*board, *swap, finger);
+        ++result.movesUsed;
+        quietFrames = 0;
+    }
+    if (const kpx_GameLayer* hud = session.hud()) {
+        result.score = hud->getScore();
+        result.stars = hud->getStars();
+    }
+    result.boosters = boostersAtStart - boostersOwned();
+    return result;
+}
+
+}  // namespace kpxbot

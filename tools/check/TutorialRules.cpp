@@ -1,0 +1,151 @@
+// The rules for level tutorial files (Checker.h).
+#include <filesystem>
+
+#include "Checker.h"
+#include "Json.h"
+#include "StartingBoard.h"
+#include "bot/Swaps.h"
+#include "engine/core/Log.h"
+#include "kpx_LevelData.h"
+#include "kpx_UINameUtil.h"
+
+namespace kpxcheck {
+namespace {
+
+class TutorialRules {
+public:
+    TutorialRules(const std::string& path, const std::string& levelPath, Problems& problems)
+        : m_path(path), m_levelPath(levelPath), m_problems(problems) {}
+
+    void run() {
+        rapidjson::Document doc;
+        if (!parseObjectFile(m_path, doc, m_problems)) return;
+        if (!loadLevel()) return;
+        const Value* steps = arrayMember(doc, "", "steps", m_problems);
+        if (!steps) return;
+        bool firstBoardStep = true;
+        for (rapidjson::SizeType i = 0; i < steps->Size(); ++i) {
+            const Value& step = (*steps)[i];
+            const std::string field = "steps[" + std::to_string(i) + "]";
+            if (!step.IsObject()) {
+                m_problems.error(field, "is no object");
+            } else if (step.HasMember("tapLayer")) {
+                checkTapStep(step, field);
+            } else if (step.HasMember("disabledGemsArray") || step.HasMember("hintOverlay")) {
+                checkBoardStep(step, field, firstBoardStep);
+                firstBoardStep = false;
+            } else {
+                m_problems.error(field, "has neither \"tapLayer\" nor \"disabledGemsArray\" or \"hintOverlay\"");
+            }
+        }
+    }
+
+private:
+    bool loadLevel() {
+        std::string refusal;
+        engine::LogCapture quiet;
+        if (kpx_LevelData::getInstance()->LoadLevelFile(std::filesystem::absolute(m_levelPath).string(), &refusal)) {
+            m_board = StartingBoard::of(*kpx_LevelData::getInstance());
+            return true;
+        }
+        m_problems.error("file", "its level " + m_levelPath + " cannot be loaded: " + refusal);
+        return false;
+    }
+
+    void checkText(const Value& text, const std::string& field) {
+        if (!text.IsString()) {
+            m_problems.error(field, "is no string (a key of the text table)");
+        } else if (kpx_UINameUtil::sharedUINameUtil()->getUIName(text.GetString()).empty()) {
+            m_problems.error(field, "\"" + std::string(text.GetString()) + "\" is no key of the text table");
+        }
+    }
+
+    void checkCell(kpxbot::Cell cell, const std::string& field) {
+        const std::string at = "(" + std::to_string(cell.row) + ", " + std::to_string(cell.col) + ")";
+        if (!m_board.keys.contains(cell)) {
+            m_problems.error(field, "names cell " + at + ", outside the " + std::to_string(m_board.keys.rows()) +
+                                        " x " + std::to_string(m_board.keys.cols()) + " board");
+        } else if (m_board.isHole(cell)) {
+            m_problems.error(field, "names cell " + at + ", which is a hole");
+        }
+    }
+
+    void checkTapStep(const Value& step, const std::string& field) {
+        const std::string at = field + ".tapLayer";
+        const Value* tap = objectMember(step, field, "tapLayer", m_problems);
+        if (!tap) return;
+        if (const Value* texts = arrayMember(*tap, at, "tutorialText", m_problems))
+            for (rapidjson::SizeType i = 0; i < texts->Size(); ++i)
+                checkText((*texts)[i], at + ".tutorialText[" + std::to_string(i) + "]");
+        const Value* coord = arrayMember(*tap, at, "GridCoord", m_problems, false);
+        if (!coord) return;
+        if (coord->Size() != 2 || !(*coord)[0].IsInt() || !(*coord)[1].IsInt()) {
+            m_problems.error(at + ".GridCoord", "wants two integers, [row, column]");
+            return;
+        }
+        checkCell({(*coord)[0].GetInt(), (*coord)[1].GetInt()}, at + ".GridCoord");
+    }
+
+    void checkBoardStep(const Value& step, const std::string& field, bool first) {
+        if (const Value* hint = objectMember(step, field, "hintOverlay", m_problems, false)) {
+            const std::string at = field + ".hintOverlay";
+            if (const Value* text = stringMember(*hint, at, "tutorialText", m_problems)) checkText(*text, at + ".tutorialText");
+            if (const Value* pos = objectMember(*hint, at, "panelPos", m_problems)) {
+                numberMember(*pos, at + ".panelPos", "posX", m_problems);
+                numberMember(*pos, at + ".panelPos", "posY", m_problems);
+            }
+            if (!step.HasMember("disabledGemsArray")) m_problems.error(at, "shows only with a \"disabledGemsArray\"");
+        }
+        const Value* rows = arrayMember(step, field, "disabledGemsArray", m_problems, false);
+        if (!rows) return;
+        const std::string at = field + ".disabledGemsArray";
+        std::vector<kpxbot::Cell> ends;
+        for (rapidjson::SizeType r = 0; r < rows->Size(); ++r) {
+            const std::string rowField = at + "[" + std::to_string(r) + "]";
+            if (!(*rows)[r].IsString()) {
+                m_problems.error(rowField, "is no string");
+                continue;
+            }
+            const std::string marks = (*rows)[r].GetString();
+            for (size_t c = 0; c < marks.size(); ++c) {
+                if (marks[c] != '0' && marks[c] != '1') continue;
+                const kpxbot::Cell cell{static_cast<int>(r), static_cast<int>(c)};
+                checkCell(cell, rowField);
+                if (marks[c] == '1') ends.push_back(cell);
+            }
+        }
+        checkSwap(ends, at, first);
+    }
+
+    void checkSwap(const std::vector<kpxbot::Cell>& ends, const std::string& field, bool first) {
+        if (ends.size() != 2) {
+            m_problems.error(field, "marks " + std::to_string(ends.size()) + " cells '1', wants the two of the swap");
+            return;
+        }
+        const kpxbot::Cell from = ends[0], to = ends[1];
+        if (std::abs(from.row - to.row) + std::abs(from.col - to.col) != 1) {
+            m_problems.error(field, "the cells '1' are no neighbours");
+            return;
+        }
+        if (!first || !m_board.keys.contains(from) || !m_board.keys.contains(to)) return;
+        bool legal = false;
+        kpxbot::trySwap(m_board.keys, from, to, legal);
+        if (!legal)
+            m_problems.error(field, "the swap (" + std::to_string(from.row) + ", " + std::to_string(from.col) + ") <> (" +
+                                        std::to_string(to.row) + ", " + std::to_string(to.col) +
+                                        ") makes no line with the pieces the level places");
+    }
+
+    std::string m_path;
+    std::string m_levelPath;
+    Problems& m_problems;
+    StartingBoard m_board;
+};
+
+}  // namespace
+
+void checkTutorial(const std::string& path, const std::string& levelPath, Problems& problems) {
+    TutorialRules(path, levelPath, problems).run();
+}
+
+}  // namespace kpxcheck
