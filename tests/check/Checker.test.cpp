@@ -84,6 +84,16 @@ TEST_F(CheckerTest, ACleanLevelAndItsTutorialPass) {
     EXPECT_EQ(problemsOf(Level(), &tutorial), std::vector<std::string>{});
 }
 
+TEST_F(CheckerTest, ATutorialConfigurationNamesOnlyLevelsWithATutorialFile) {
+    writeFile("kpx_Doc_JSON/tutorial_0007.json", Tutorial().json());
+    const std::string path = writeFile("kpx_Doc_JSON/tutorial.json", R"({"kpxTutorialLevelID": [7, 8, "9"]})");
+    std::vector<std::string> lines;
+    for (const kpxcheck::Problem& problem : kpxcheck::checkFile(path)) lines.push_back(problem.line());
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         path + ": kpxTutorialLevelID[1]: level 8 has no tutorial file tutorial_0008.json",
+                         path + ": kpxTutorialLevelID[2]: wants a level number"}));
+}
+
 TEST_P(CheckerTest, FindsTheOneProblem) {
     Level level;
     Tutorial tutorial;

@@ -58,6 +58,8 @@ std::vector<Problem> checkFile(const std::string& path) {
         const fs::path level = fs::path(path).parent_path().parent_path() / "kpx_guanqia" /
                                (std::to_string(std::stol(match[1])) + ".json");
         checkTutorial(path, level.string(), problems);
+    } else if (name == "tutorial.json") {
+        checkTutorialConfig(path, problems);
     } else {
         checkLevel(path, problems);
     }
@@ -66,6 +68,8 @@ std::vector<Problem> checkFile(const std::string& path) {
 
 std::vector<std::string> shippedFiles(const std::string& resources) {
     std::vector<std::string> files = numberedFiles(fs::path(resources) / "kpx_guanqia", levelName());
+    const fs::path config = fs::path(resources) / "kpx_Doc_JSON" / "tutorial.json";
+    if (fs::is_regular_file(config)) files.push_back(config.string());
     for (const std::string& tutorial : numberedFiles(fs::path(resources) / "kpx_Doc_JSON", tutorialName()))
         files.push_back(tutorial);
     return files;

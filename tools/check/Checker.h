@@ -15,7 +15,8 @@
 //   - tutorials: steps of the wrong shape, a shown cell outside the board or on a hole, a board
 //     step without exactly two cells to swap or with two that are no neighbours, a first board
 //     step whose swap the pieces placed by the level file do not make legal (later steps play on
-//     a board the earlier moves changed), text keys the text table lacks.
+//     a board the earlier moves changed), text keys the text table lacks; a level the tutorial
+//     configuration lists without a tutorial file.
 // Members the checker does not know are no problem.
 
 #include <string>
@@ -30,13 +31,16 @@ void loadTables();
 
 void checkLevel(const std::string& path, Problems& problems);
 void checkTutorial(const std::string& path, const std::string& levelPath, Problems& problems);
+// The tutorial configuration ("kpx_Doc_JSON/tutorial.json"): every level it lists has its file.
+void checkTutorialConfig(const std::string& path, Problems& problems);
 
 // A tutorial file when its name is "tutorial_<nnnn>.json" (its level file is
-// "../kpx_guanqia/<n>.json" beside its folder), otherwise a level file.
+// "../kpx_guanqia/<n>.json" beside its folder), the tutorial configuration when it is
+// "tutorial.json", otherwise a level file.
 std::vector<Problem> checkFile(const std::string& path);
 
-// Every level file ("kpx_guanqia/<n>.json", by number) and then every level tutorial file under
-// `resources`.
+// Every level file ("kpx_guanqia/<n>.json", by number), the tutorial configuration when there is
+// one, and every level tutorial file under `resources`.
 std::vector<std::string> shippedFiles(const std::string& resources);
 
 }  // namespace kpxcheck

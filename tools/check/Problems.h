@@ -3,6 +3,7 @@
 // makes the content unfit to ship; a warning is worth a look.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kpxcheck {

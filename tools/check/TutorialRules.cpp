@@ -1,4 +1,6 @@
 // The rules for level tutorial files (Checker.h).
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "Checker.h"
@@ -187,6 +189,25 @@ private:
 
 void checkTutorial(const std::string& path, const std::string& levelPath, Problems& problems) {
     TutorialRules(path, levelPath, problems).run();
+}
+
+void checkTutorialConfig(const std::string& path, Problems& problems) {
+    rapidjson::Document doc;
+    if (!parseObjectFile(path, doc, problems)) return;
+    const Value* levels = arrayMember(doc, "", "kpxTutorialLevelID", problems);
+    if (!levels) return;
+    for (rapidjson::SizeType i = 0; i < levels->Size(); ++i) {
+        const std::string field = "kpxTutorialLevelID[" + std::to_string(i) + "]";
+        const Value& level = (*levels)[i];
+        if (!level.IsInt() || level.GetInt() < 1) {
+            problems.error(field, "wants a level number");
+            continue;
+        }
+        char name[32];
+        std::snprintf(name, sizeof name, "tutorial_%04d.json", level.GetInt());
+        if (!std::filesystem::is_regular_file(std::filesystem::path(path).parent_path() / name))
+            problems.error(field, "level " + std::to_string(level.GetInt()) + " has no tutorial file " + name);
+    }
 }
 
 }  // namespace kpxcheck

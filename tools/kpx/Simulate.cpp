@@ -200,14 +200,22 @@ int runSimulate(const Options& options) {
     if (!readSettings(options, s)) return 2;
     std::vector<Band> bands;
     std::string error;
-    if (!readCurve(bands, error) && s.check) return options.refuse(error), 2;
+    if (!readCurve(bands, error)) {
+        options.refuse(error + (s.check ? "" : "; the levels are shown without bands"));
+        if (s.check) return 2;
+        bands.clear();
+        error.clear();
+    }
 
     std::vector<Task> tasks;
     for (int level = s.first; level <= s.last; ++level)
         for (long run = 0; run < s.runs; ++run) tasks.push_back({level, s.seed + run});
     const auto start = std::chrono::steady_clock::now();
     std::vector<LevelRunResult> results;
-    if (!runAll(tasks, static_cast<int>(s.jobs), s.bot, results, error)) return options.refuse(error), 1;
+    if (!runAll(tasks, static_cast<int>(s.jobs), s.bot, results, error)) {
+        options.refuse(error);
+        return 1;
+    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     std::vector<LevelFigures> levels;
