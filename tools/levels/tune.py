@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Tunes the limit (moves or seconds) of described levels until the greedy bot's win rate sits in
+the level's band of the designed curve (kpx_Doc_CSV/kpxCurve.csv), over seeds 1 to 100 and over
+the first 20 of them (what CI checks), then writes the limit back to levels.json.
+
+The win rate rises with the limit, so each level is bisected: a limit too hard raises the lower
+bound, one too easy lowers the upper. A level whose wins lack a star gets a lower first star.
+Levels are tuned side by side, one `kpx simulate --jobs 1` each.
+
+Usage: tools/levels/tune.py --kpx out/default/tools/kpx --levels 19-99 [--workers 6]
+"""
+import argparse
+import concurrent.futures
+import csv
+import json
+import os
+import subprocess
+import tempfile
+
+import make_levels
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+RESOURCES = os.path.join(HERE, "..", "..", "Resources")
+
+
+def bands():
+    with open(os.path.join(RESOURCES, "kpx_Doc_CSV", "kpxCurve.csv")) as f:
+        rows = list(csv.reader(f))[1:]
+    return [tuple(int(x) for x in row) for row in rows if row]
+
+
+def band_of(level, curve):
+    for first, last, low, high in curve:
+        if first <= level <= last:
+            return low, high
+    return None
+
+
+def simulate(kpx, level, runs):
+    with tempfile.TemporaryDirectory() as out:
+        subprocess.run([kpx, "simulate", "--levels", f"{level}-{level}", "--runs", str(runs), "--jobs", "1",
+                        "--out", out], check=True, capture_output=True)
+        with open(os.path.join(out, "simulate.json")) as f:
+            return json.load(f)["levels"][0]
+
+
+def write_level(level, spec):
+    path = os.path.join(RESOURCES, "kpx_guanqia", f"{level}.json")
+    with open(path, "w") as f:
+        f.write(make_levels.write_row(make_levels.build(level, spec)))
+
+
+def tune(kpx, level, spec, band, steps):
+    low, high = band
+    margin = min(5, (high - low) // 5)
+    kind = spec["limit"][0]
+    floor, ceiling = (5, 80) if kind == "M" else (15, 240)
+    lo, hi = floor - 1, ceiling + 1  # limits known too hard / too easy
+    limit = int(spec["limit"][1:])
+    log = []
+    for _ in range(steps):
+        spec["limit"] = f"{kind}{limit}"
+        write_level(level, spec)
+        full, first = simulate(kpx, level, 100), simulate(kpx, level, 20)
+        rate, ci = full["winPercent"], first["winPercent"]
+        log.append(f"{kind}{limit}:{rate:.0f}/{ci:.0f}")
+        if full["starsPercent"][0] > 0 or full["stuck"] > 0:
+            if full["stuck"] > 0:
+                return f"level {level}: STUCK {' '.join(log)}"
+            spec["star1"] = make_levels.stars(spec["goal"], kind, limit, spec.get("star1"))[0] * 7 // 10 // 100 * 100
+            continue
+        inside = low + margin <= rate <= high - margin or (rate >= 100 and high == 100)
+        if inside and low <= ci <= high:
+            return f"level {level}: ok {' '.join(log)}"
+        if rate < low + margin or ci < low:
+            lo = limit
+        else:
+            hi = limit
+        if hi - lo <= 1:
+            break
+        if hi > ceiling:
+            limit = min(ceiling, limit * 3 // 2 + 1)
+        elif lo < floor:
+            limit = max(floor, limit * 2 // 3)
+        else:
+            limit = (lo + hi) // 2
+    return f"level {level}: OUTSIDE {' '.join(log)}"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--kpx", required=True)
+    parser.add_argument("--levels", required=True)
+    parser.add_argument("--workers", type=int, default=6)
+    parser.add_argument("--steps", type=int, default=9)
+    args = parser.parse_args()
+    first, last = (int(x) for x in args.levels.split("-"))
+    path = os.path.join(HERE, "levels.json")
+    with open(path) as f:
+        specs = json.load(f)
+    curve = bands()
+    todo = [n for n in range(first, last + 1) if str(n) in specs and band_of(n, curve)]
+    with concurrent.futures.ThreadPoolExecutor(args.workers) as pool:
+        jobs = {pool.submit(tune, os.path.abspath(args.kpx), n, specs[str(n)], band_of(n, curve), args.steps): n
+                for n in todo}
+        for job in concurrent.futures.as_completed(jobs):
+            print(job.result(), flush=True)
+    with open(path, "w") as f:
+        f.write(make_levels.dump(specs))
+
+
+if __name__ == "__main__":
+    main()
