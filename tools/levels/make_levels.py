@@ -20,6 +20,7 @@ Features are mirrored left to right, so every board is symmetric. Star scores fo
 goal and the limit (see stars()): the first star is reached by any win.
 
 Usage: tools/levels/make_levels.py [--resources DIR]  (default: Resources beside tools/)
+       tools/levels/make_levels.py --table  (the rows of the levels table in Resources/FORMATS.md)
 """
 import argparse
 import json
@@ -186,14 +187,42 @@ def dump(specs):
     return "{\n" + ",\n".join(f"  {json.dumps(k)}: {json.dumps(v)}" for k, v in specs.items()) + "\n}\n"
 
 
+NAMES = {"J": "jelly", "K": "thick jelly", "M": "red carpet", "G": "honey", "L": "locks", "U": "nets",
+         "I1": "ice", "I2": "thick ice", "R": "baskets", "W": "crates", "V": "double crates", "P": "seeds",
+         "N": "colour clearers", "bomb": "bombs"}
+
+
+def table_row(level, spec):
+    """The level's row of the "Shipped levels" table in Resources/FORMATS.md."""
+    rows = len(SHAPES[spec["shape"]])
+    goal = spec["goal"]
+    goal_text = f"score {goal['score']}" if "score" in goal else ", ".join(
+        f"{key} {'all' if count == -1 else count}" for key, count in goal.items())
+    uses = [("line mode: " if spec.get("mode") == "line" else "") + spec["shape"] + " board"]
+    uses += [f"{NAMES[what]} ({region})" for what, region in spec.get("put", [])]
+    if spec.get("bombs"):
+        uses.append("bombs dropping in")
+    if spec["limit"][0] == "T":
+        uses.append("clocks")
+    if spec.get("colours", 5) == 6:
+        uses.append("6 colours")
+    limit = spec["limit"][1:] + " " + spec["limit"][0]
+    return f"| {level} | 8 × {rows} | {limit} | {goal_text} | {', '.join(uses)} |"
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser()
     parser.add_argument("--resources", default=os.path.join(here, "..", "..", "Resources"))
     parser.add_argument("--levels", default=os.path.join(here, "levels.json"))
+    parser.add_argument("--table", action="store_true", help="print the levels' rows of FORMATS.md instead")
     args = parser.parse_args()
     with open(args.levels) as f:
         specs = json.load(f)
+    if args.table:
+        for level, spec in sorted((int(k), v) for k, v in specs.items()):
+            print(table_row(level, spec))
+        return
     for level, spec in sorted(((int(k), v) for k, v in specs.items() if not k.startswith("_"))):
         path = os.path.join(args.resources, "kpx_guanqia", f"{level}.json")
         with open(path, "w") as f:

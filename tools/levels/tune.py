@@ -39,7 +39,7 @@ def band_of(level, curve):
 def simulate(kpx, level, runs):
     with tempfile.TemporaryDirectory() as out:
         subprocess.run([kpx, "simulate", "--levels", f"{level}-{level}", "--runs", str(runs), "--jobs", "1",
-                        "--out", out], check=True, capture_output=True)
+                        "--out", out], capture_output=True)  # exit 1 on a stuck run: the report says it
         with open(os.path.join(out, "simulate.json")) as f:
             return json.load(f)["levels"][0]
 
@@ -58,21 +58,34 @@ def tune(kpx, level, spec, band, steps):
     lo, hi = floor - 1, ceiling + 1  # limits known too hard / too easy
     limit = int(spec["limit"][1:])
     log = []
+    # A stopped run has left its last limit and first star in the level file: go on from there.
+    try:
+        with open(os.path.join(RESOURCES, "kpx_guanqia", f"{level}.json")) as f:
+            written = json.load(f)
+        limit = written["Objective"]["levelCondition"]
+        if written["levelMasteryScore1"] != make_levels.stars(spec["goal"], kind, limit)[0]:
+            spec["star1"] = written["levelMasteryScore1"]
+    except (OSError, ValueError, KeyError):
+        pass
     for _ in range(steps):
         spec["limit"] = f"{kind}{limit}"
         write_level(level, spec)
-        full, first = simulate(kpx, level, 100), simulate(kpx, level, 20)
-        rate, ci = full["winPercent"], first["winPercent"]
-        log.append(f"{kind}{limit}:{rate:.0f}/{ci:.0f}")
-        if full["starsPercent"][0] > 0 or full["stuck"] > 0:
-            if full["stuck"] > 0:
-                return f"level {level}: STUCK {' '.join(log)}"
-            spec["star1"] = make_levels.stars(spec["goal"], kind, limit, spec.get("star1"))[0] * 7 // 10 // 100 * 100
-            continue
-        inside = low + margin <= rate <= high - margin or (rate >= 100 and high == 100)
-        if inside and low <= ci <= high:
+        # A quick look first; the full 100 runs and CI's 20 only for a limit that looks right.
+        quick = simulate(kpx, level, 40)
+        rate, ci = quick["winPercent"], None
+        if quick["stuck"] > 0:
+            return f"level {level}: STUCK {' '.join(log)} {kind}{limit}"
+        if low + margin <= rate <= high - margin or (rate >= 100 and high == 100):
+            full, first = simulate(kpx, level, 100), simulate(kpx, level, 20)
+            rate, ci = full["winPercent"], first["winPercent"]
+            if full["starsPercent"][0] > 0:
+                spec["star1"] = make_levels.stars(spec["goal"], kind, limit, spec.get("star1"))[0] * 7 // 10 // 100 * 100
+                log.append(f"{kind}{limit}:{rate:.0f}/{ci:.0f}:lower-star1")
+                continue
+        log.append(f"{kind}{limit}:{rate:.0f}" + ("" if ci is None else f"/{ci:.0f}"))
+        if ci is not None and low <= rate <= high and low <= ci <= high:
             return f"level {level}: ok {' '.join(log)}"
-        if rate < low + margin or ci < low:
+        if rate < low + margin or (ci is not None and ci < low):
             lo = limit
         else:
             hi = limit
@@ -105,8 +118,8 @@ def main():
                 for n in todo}
         for job in concurrent.futures.as_completed(jobs):
             print(job.result(), flush=True)
-    with open(path, "w") as f:
-        f.write(make_levels.dump(specs))
+            with open(path, "w") as f:  # after each level, so that a stopped run keeps what it found
+                f.write(make_levels.dump(specs))
 
 
 if __name__ == "__main__":
