@@ -8,6 +8,7 @@ bound, one too easy lowers the upper. A level whose wins lack a star gets a lowe
 Levels are tuned side by side, one `kpx simulate --jobs 1` each.
 
 Usage: tools/levels/tune.py --kpx out/default/tools/kpx --levels 19-99 [--workers 6]
+       (--levels also takes a list: 29,31,40-45)
 """
 import argparse
 import concurrent.futures
@@ -107,12 +108,15 @@ def main():
     parser.add_argument("--workers", type=int, default=6)
     parser.add_argument("--steps", type=int, default=9)
     args = parser.parse_args()
-    first, last = (int(x) for x in args.levels.split("-"))
+    wanted = set()
+    for part in args.levels.split(","):  # "19-99" or "29,31,40-45"
+        first, _, last = part.partition("-")
+        wanted.update(range(int(first), int(last or first) + 1))
     path = os.path.join(HERE, "levels.json")
     with open(path) as f:
         specs = json.load(f)
     curve = bands()
-    todo = [n for n in range(first, last + 1) if str(n) in specs and band_of(n, curve)]
+    todo = [n for n in sorted(wanted) if str(n) in specs and band_of(n, curve)]
     with concurrent.futures.ThreadPoolExecutor(args.workers) as pool:
         jobs = {pool.submit(tune, os.path.abspath(args.kpx), n, specs[str(n)], band_of(n, curve), args.steps): n
                 for n in todo}
