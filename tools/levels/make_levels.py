@@ -113,7 +113,8 @@ def build(level, spec):
             if what in TILES:
                 tiles[r][c] = what
             elif what in OVERLAYS:
-                subjoin[r][c] = what
+                if r > 0:  # an overlay holds its piece: on the top row it would stop the column's refill
+                    subjoin[r][c] = what
             elif what in ("W", "V", "N"):
                 pieces[r][c] = what
                 subjoin[r][c] = "@"
