@@ -137,7 +137,8 @@ void writeJson(std::ostream& out, const std::vector<LevelFigures>& levels, const
 
 void writeChart(std::ostream& out, const std::vector<LevelFigures>& levels, const std::string& bot) {
     const int step = 24, left = 50, top = 30, height = 300;
-    const int width = std::max(760, left + step * static_cast<int>(levels.size()) + 50);
+    const int plotRight = left + step * static_cast<int>(levels.size());
+    const int width = std::max(760, plotRight + 50);
     int mostLeft = 1;
     for (const LevelFigures& f : levels) mostLeft = std::max(mostLeft, f.bestLeft);
     auto x = [&](size_t i) { return left + step * static_cast<int>(i) + step / 2; };
@@ -157,7 +158,7 @@ void writeChart(std::ostream& out, const std::vector<LevelFigures>& levels, cons
             << "</text>\n";
     }
     for (int percent = 0; percent <= 100; percent += 25)
-        out << "<line x1=\"" << left << "\" x2=\"" << width - 50 << "\" y1=\"" << fixed(yPercent(percent), 1)
+        out << "<line x1=\"" << left << "\" x2=\"" << plotRight << "\" y1=\"" << fixed(yPercent(percent), 1)
             << "\" y2=\"" << fixed(yPercent(percent), 1) << "\" stroke=\"#ddd\"/><text x=\"" << left - 5 << "\" y=\""
             << fixed(yPercent(percent) + 4, 1) << "\" text-anchor=\"end\">" << percent << "%</text>\n";
     for (const auto& [colour, value] :
