@@ -32,6 +32,7 @@
 #include "engine/ui/Widget.h"
 #include "kpx_Atlas.h"
 #include "kpx_GameLayer.h"
+#include "kpx_LevelData.h"
 #include "kpx_Scene.h"
 #include "kpx_TutorialManager.h"
 #include "kpx_UserData.h"
@@ -198,7 +199,7 @@ TEST_F(GameGoldens, APathBeingDrawnShowsItsSegments) {
     EXPECT_TRUE(kpxtest::matchesGolden(frame(), "game/path-being-drawn", kScreenTolerance));
     finger.inject(engine::TouchPhase::Ended, kpxbot::Bot::screenPoint(board, path.back()));
     m_host->step();
-    EXPECT_EQ(m_game->getHUD()->getMovesLeft(), 19);
+    EXPECT_EQ(m_game->getHUD()->getMovesLeft(), kpx_LevelData::getInstance()->m_levelCondition - 1);
 }
 
 // A booster dragged half-way: its picture under the finger, the pieces it would hit highlighted.

@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         kpxbot::SessionOptions options;
-        options.level = 15;  // every level open
+        options.level = kpx_LevelScene::levelCount();  // every level open
         session = std::make_unique<kpxbot::GameSession>(options);
         finger = std::make_unique<kpxbot::Finger>(session->host(), &touches);
         navigator = std::make_unique<Navigator>(session->host(), *finger);
@@ -36,7 +36,7 @@ protected:
     }
 
     // The level map in the welcome screen's place; with every level open its list opens at the
-    // bottom, levels 13 to 15 lowest.
+    // bottom, the last three levels lowest.
     kpxbot::ScreenView showMap() {
         engine::Director::instance().replaceScene(kpx_LevelScene::scene());
         session->host().step();
@@ -70,12 +70,12 @@ TEST_F(NavigatorTest, AControlIsReadyOnceItsScreenWasLookedAtAndItStandsStill) {
 TEST_F(NavigatorTest, AStrokeLeavesTheListWhereTheFingerStopped) {
     const kpxbot::ScreenView map = showMap();
     const engine::ScrollView& scroll = *kpxbot::levelScroll(map);
-    const engine::Node& face = *kpxbot::levelFace(map, 7);
+    // The level eleven before the last: in the fourth row from the bottom (three levels a row).
+    const engine::Node& face = *kpxbot::levelFace(map, kpx_LevelScene::levelCount() - 11);
     ASSERT_FLOAT_EQ(scroll.getContentOffset().y, 0);
     ASSERT_TRUE(navigator->scrollToward(scroll, kpxbot::screenRect(face)));
     settle();
-    // Level 7's row (770 up the list of the 18 shipped levels) now sits in the middle of the view,
-    // not further on.
+    // Its row (770 up the list) now sits in the middle of the view, not further on.
     EXPECT_FLOAT_EQ(scroll.getContentOffset().y, -330);
     EXPECT_FLOAT_EQ(kpxbot::centreOf(kpxbot::screenRect(face)).y, kpxbot::centreOf(scroll.getViewRect()).y);
     ASSERT_FALSE(touches.empty());

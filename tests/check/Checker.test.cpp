@@ -26,13 +26,15 @@ struct Level {
     std::string spawn = R"({"A": 20, "B": 20, "C": 20, "D": 20, "E": 20})";
     std::string actions = R"({"B": 1})";
     std::string stars = R"("levelMasteryScore1": 1000, "levelMasteryScore2": 2000, "levelMasteryScore3": 3000)";
+    std::string mode;   // when set, the "removeType"
     std::string whole;  // when set, the file's text as it stands
 
     std::string json() const {
         if (!whole.empty()) return whole;
         return "{\"board\": {\"visibleSize\": " + size + ", \"tiles\": " + tiles + ", \"pieces\": " + pieces +
                ", \"subjoin\": " + subjoin + "}, \"Objective\": " + objective + ", \"gemSpawnChance\": " + spawn +
-               ", \"ActionChance\": " + actions + ", " + stars + ", \"designer\": \"unknown members are fine\"}";
+               ", \"ActionChance\": " + actions + ", " + stars +
+               (mode.empty() ? "" : ", \"removeType\": " + mode) + ", \"designer\": \"unknown members are fine\"}";
     }
 };
 
@@ -103,6 +105,22 @@ TEST_P(CheckerTest, FindsTheOneProblem) {
 }
 
 void same(Level&) {}
+
+// Line mode, with red fruit placed on the diagonal (0, 0)-(2, 2) that the tutorial shows.
+void lineMode(Level& l) {
+    l.mode = "1";
+    l.pieces = R"([["A","@","@","@","@","@","@","@"], ["A","A","B","A","@","@","@"," "],
+                   ["@","@","A","@","@","@","@","@"]])";
+}
+void showDiagonal(Tutorial& t) { t.marks = R"(["1xxxxxxx", "x0xxxxxx", "xx1xxxxx"])"; }
+
+TEST_F(CheckerTest, ALineModePathPasses) {
+    Level level;
+    Tutorial tutorial;
+    lineMode(level);
+    showDiagonal(tutorial);
+    EXPECT_EQ(problemsOf(level, &tutorial), std::vector<std::string>{});
+}
 
 const Case kCases[] = {
     {"NotJson", [](Level& l) { l.whole = "{\"board\": "; }, nullptr, "file: not JSON: "},
@@ -180,6 +198,14 @@ const Case kCases[] = {
      "steps[0].disabledGemsArray: the cells '1' are no neighbours"},
     {"TutorialSwapMakesNoLine", same, [](Tutorial& t) { t.marks = R"(["xxxxxxxx", "1100xxxx"])"; },
      "steps[0].disabledGemsArray: the swap (1, 0) <> (1, 1) makes no line"},
+    {"LinePathNotStraight", lineMode, [](Tutorial& t) { t.marks = R"(["1xxxxxxx", "x0xxxxxx", "xxx1xxxx"])"; },
+     "steps[0].disabledGemsArray: the cells '1' are no ends of a straight path of three or more"},
+    {"LinePathOfTwo", lineMode, [](Tutorial& t) { t.marks = R"(["1xxxxxxx", "x1xxxxxx"])"; },
+     "steps[0].disabledGemsArray: the cells '1' are no ends of a straight path of three or more"},
+    {"LinePathWithAGap", lineMode, [](Tutorial& t) { t.marks = R"(["1xxxxxxx", "xxxxxxxx", "xx1xxxxx"])"; },
+     "steps[0].disabledGemsArray: the path's cell (1, 1) between its ends is not marked '0'"},
+    {"LinePathOfTwoColours", lineMode, [](Tutorial& t) { t.marks = R"(["xxxxxxxx", "101xxxxx"])"; },
+     "steps[0].disabledGemsArray: the path from (1, 0) to (1, 2) is no path of one colour"},
     {"TutorialUnknownText", same, [](Tutorial& t) { t.hint.replace(t.hint.find("tip_swap"), 8, "tip_nothing"); },
      "steps[0].hintOverlay.tutorialText: \"tip_nothing\" is no key of the text table"},
     {"TutorialLevelThatCannotLoad", [](Level& l) { l.whole = "[]"; }, [](Tutorial&) {},

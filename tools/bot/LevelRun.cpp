@@ -2,6 +2,7 @@
 
 #include "Screens.h"
 #include "Session.h"
+#include "Tutorial.h"
 #include "engine/services/SettingsStore.h"
 #include "kpx_Atlas.h"
 #include "kpx_GameLayer.h"
@@ -39,6 +40,7 @@ LevelRunResult playLevel(const LevelRunOptions& options) {
     engine::HeadlessHost& host = session.host();
     Bot bot(static_cast<uint64_t>(options.seed), options.strategy);
     Finger finger(host);
+    TutorialPlayer tutorial(host, finger);
     LevelRunResult result;
     const int boostersAtStart = boostersOwned();
     bool reshuffling = false, goalMet = false;
@@ -65,12 +67,26 @@ LevelRunResult playLevel(const LevelRunOptions& options) {
         }
         // As in autoplay: a board just come to rest may still clear a line the fall made.
         quietFrames = session.takesSwap() ? quietFrames + 1 : 0;
-        const auto swap = quietFrames >= 2 ? bot.choose(BoardKeys::read(*board), Goals::read(hud)) : std::nullopt;
-        if (!swap) {
+        if (quietFrames < 2) {
             host.step();
             continue;
         }
-        Bot::perform(*board, *swap, finger);
+        // A level's tutorial is played as a player plays it: its pages tapped, its move made.
+        const kpx_Scene* scene = session.gameScene();
+        const TutorialPlayer::Act act = scene ? tutorial.act(*scene, false, [](const std::string&) {})
+                                              : TutorialPlayer::Act::None;
+        if (act == TutorialPlayer::Act::Waiting) host.step();
+        if (act == TutorialPlayer::Act::Swapped) ++result.movesUsed;
+        if (act != TutorialPlayer::Act::None) {
+            quietFrames = 0;
+            continue;
+        }
+        const Bot::Move move = bot.plan(*board, Goals::read(hud));
+        if (move.empty()) {
+            host.step();
+            continue;
+        }
+        Bot::perform(*board, move, finger);
         ++result.movesUsed;
         quietFrames = 0;
     }

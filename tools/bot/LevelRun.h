@@ -1,6 +1,7 @@
 #pragma once
 // One level played by a bot from a fresh launch straight into the level (LevelSession: no menus,
-// no gift box), for balancing: the bot moves whenever the board takes a swap, until the level
+// no gift box), for balancing: the bot plays the level's tutorial as a player does (Tutorial.h),
+// then moves (a swap, or a path in line mode) whenever the board takes one, until the level
 // ends (a win or a loss as the first level-end screen shows it) or `maxFrames` pass (stuck).
 // The same level, seed and strategy play the same game, in any process.
 

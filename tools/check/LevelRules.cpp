@@ -185,9 +185,13 @@ private:
                 if (!known(m.name.GetString()))
                     m_problems.error(fieldName(key, m.name.GetString()), std::string("is no ") + what + " key");
         }
-        int weights = 0;
-        for (const auto& [key, weight] : m_level.m_spawnChances) weights += weight;
-        if (weights <= 0) m_problems.error("gemSpawnChance", "no piece has a weight above 0: nothing can drop in");
+        // From the file: the loader stands equal weights in for none above 0.
+        bool anyWeight = false;
+        auto spawn = doc.FindMember("gemSpawnChance");
+        if (spawn != doc.MemberEnd() && spawn->value.IsObject())
+            for (const auto& m : spawn->value.GetObject())
+                anyWeight = anyWeight || (isPiece(m.name.GetString()) && m.value.IsNumber() && m.value.GetDouble() > 0);
+        if (!anyWeight) m_problems.error("gemSpawnChance", "no piece has a weight above 0: nothing can drop in");
     }
 
     // ---- goals -----------------------------------------------------------------------------

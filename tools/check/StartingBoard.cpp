@@ -16,6 +16,7 @@ kpxbot::PieceKeys pieceOf(const OBJ& record) {
     piece.skill = record.Key == "N" ? SKILL_COLOR : SKILL_NONE;
     piece.matches = flag(record.CanMatch);
     piece.movable = flag(record.CanMove);
+    piece.canMove = piece.movable;
     piece.makesSpecial = flag(record.MakesSpecial);
     piece.hitsNeighbours = flag(record.HitsNeighbours);
     piece.hitByNeighbours = record.HitMode == "2";
@@ -45,6 +46,7 @@ StartingBoard StartingBoard::of(const kpx_LevelData& level) {
             cell.piece.key = "@";
             cell.piece.matchKey = "@" + std::to_string(i);  // matches nothing else
             cell.piece.matches = true;
+            cell.piece.canMove = true;
             cell.piece.movable = !overlayLocks;
         } else if (!board.holes[i] && code != " " && code != "Z") {
             cell.hasPiece = true;

@@ -6,6 +6,7 @@
 #include "Checker.h"
 #include "Json.h"
 #include "StartingBoard.h"
+#include "bot/Paths.h"
 #include "bot/Swaps.h"
 #include "engine/core/Log.h"
 #include "kpx_LevelData.h"
@@ -48,6 +49,7 @@ private:
         engine::LogCapture quiet;
         if (kpx_LevelData::getInstance()->LoadLevelFile(std::filesystem::absolute(m_levelPath).string(), &refusal)) {
             m_board = StartingBoard::of(*kpx_LevelData::getInstance());
+            m_lineMode = kpx_LevelData::getInstance()->m_removeType == kpx_LevelData::kLineMode;
             return true;
         }
         m_problems.error("file", "its level " + m_levelPath + " cannot be loaded: " + refusal);
@@ -102,6 +104,7 @@ private:
         if (!rows) return;
         const std::string at = field + ".disabledGemsArray";
         std::vector<kpxbot::Cell> ends;
+        std::vector<std::string> marked;
         for (rapidjson::SizeType r = 0; r < rows->Size(); ++r) {
             const std::string rowField = at + "[" + std::to_string(r) + "]";
             if (!(*rows)[r].IsString()) {
@@ -109,6 +112,8 @@ private:
                 continue;
             }
             const std::string marks = (*rows)[r].GetString();
+            marked.resize(r + 1);
+            marked[r] = marks;
             for (size_t c = 0; c < marks.size(); ++c) {
                 if (marks[c] != '0' && marks[c] != '1') continue;
                 const kpxbot::Cell cell{static_cast<int>(r), static_cast<int>(c)};
@@ -116,7 +121,42 @@ private:
                 if (marks[c] == '1') ends.push_back(cell);
             }
         }
-        checkSwap(ends, at, first);
+        if (m_lineMode)
+            checkPath(ends, marked, at, first);
+        else
+            checkSwap(ends, at, first);
+    }
+
+    // A line-mode step shows a path: its two ends '1', the cells between them '0', in a straight
+    // line (the finger moves straight from one end to the other), three cells or more.
+    void checkPath(const std::vector<kpxbot::Cell>& ends, const std::vector<std::string>& marks,
+                   const std::string& field, bool first) {
+        if (ends.size() != 2) {
+            m_problems.error(field, "marks " + std::to_string(ends.size()) + " cells '1', wants the two ends of the path");
+            return;
+        }
+        const int rows = ends[1].row - ends[0].row, cols = ends[1].col - ends[0].col;
+        const int length = std::max(std::abs(rows), std::abs(cols)) + 1;
+        if ((rows != 0 && cols != 0 && std::abs(rows) != std::abs(cols)) || length < int(kpxbot::kMinPath)) {
+            m_problems.error(field, "the cells '1' are no ends of a straight path of three or more");
+            return;
+        }
+        kpxbot::Path path;
+        for (int i = 0; i < length; ++i)
+            path.push_back({ends[0].row + i * (rows > 0) - i * (rows < 0), ends[0].col + i * (cols > 0) - i * (cols < 0)});
+        for (size_t i = 1; i + 1 < path.size(); ++i) {
+            const kpxbot::Cell cell = path[i];
+            if (size_t(cell.row) >= marks.size() || size_t(cell.col) >= marks[cell.row].size() ||
+                marks[cell.row][cell.col] != '0') {
+                m_problems.error(field, "the path's cell (" + std::to_string(cell.row) + ", " + std::to_string(cell.col) +
+                                            ") between its ends is not marked '0'");
+                return;
+            }
+        }
+        if (first && !kpxbot::isDrawable(m_board.keys, path))
+            m_problems.error(field, "the path from (" + std::to_string(ends[0].row) + ", " + std::to_string(ends[0].col) +
+                                        ") to (" + std::to_string(ends[1].row) + ", " + std::to_string(ends[1].col) +
+                                        ") is no path of one colour with the pieces the level places");
     }
 
     void checkSwap(const std::vector<kpxbot::Cell>& ends, const std::string& field, bool first) {
@@ -142,6 +182,7 @@ private:
     std::string m_levelPath;
     Problems& m_problems;
     StartingBoard m_board;
+    bool m_lineMode = false;
 };
 
 }  // namespace

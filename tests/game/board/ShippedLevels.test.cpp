@@ -137,9 +137,10 @@ TEST_F(ShippedLevels, TogetherUseEveryKindOfContent) {
 
 // A line level's tutorial shows one straight path between its two '1' cells, through cells shown
 // through the dim, whose fruit the level file gives by key, all of one colour: the path the
-// finger shows can be drawn.
+// finger shows can be drawn. The first line level has one (line mode is taught where it first
+// comes); later line levels may have none.
 TEST_F(ShippedLevels, EachLineLevelShowsAPathItsBoardHoldsInItsTutorial) {
-    int lineLevels = 0;
+    int lineLevels = 0, taught = 0;
     kpx_UINameUtil::sharedUINameUtil()->initData();
     for (int n = 1; n <= shippedLevelCount(); ++n) {
         const kpx_LevelData* level = kpx_LevelData::getInstance();
@@ -151,6 +152,8 @@ TEST_F(ShippedLevels, EachLineLevelShowsAPathItsBoardHoldsInItsTutorial) {
         std::snprintf(name, sizeof name, "kpx_Doc_JSON/tutorial_%04d.json", n);
         engine::FileUtils& files = engine::FileUtils::instance();
         const std::string text = files.getStringFromFile(files.fullPathForFilename(name));
+        if (text.empty() && lineLevels > 1) continue;
+        ++taught;
         rapidjson::Document doc;
         doc.Parse(text.c_str(), text.size());
         ASSERT_TRUE(doc.IsObject() && doc.HasMember("steps") && doc["steps"].IsArray() && !doc["steps"].Empty()) << name;
@@ -181,7 +184,8 @@ TEST_F(ShippedLevels, EachLineLevelShowsAPathItsBoardHoldsInItsTutorial) {
             EXPECT_EQ(level->m_pieceCodes[r * cols + c].substr(0, 1), colour) << r << "," << c;
         }
     }
-    EXPECT_GE(lineLevels, 3);
+    EXPECT_GE(taught, 3);
+    EXPECT_GT(lineLevels, taught);
 }
 
 }  // namespace

@@ -184,7 +184,7 @@ TEST_F(GameScene, ShippedLevelOnePlaysThroughToAResult) {
     const int limit = hud->getMovesLeft();
     int swaps = 0;
     const auto over = [&] { return !openScreen().empty() || progress()->getisGameCompleted(); };
-    while (!over() && swaps < 100) {
+    while (!over() && hud->getMovesLeft() > 0 && swaps < 100) {
         // The level's tutorial: its pages are tapped through; its board step's swap is the one
         // swap findSwap finds while the step shows.
         const auto overlay = [&] { return game->getChildByTag(kpx_Scene::kTutorialOverlayTag) != nullptr; };
