@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/Json.h"
 #include "kpx_ActionData.h"
 #include "kpx_ConfigData.h"
 #include "kpx_GameLayer.h"
@@ -219,8 +220,8 @@ std::vector<bool> kpx_Atlas::tutorialMarks() const {
     engine::FileUtils& files = engine::FileUtils::instance();
     const std::string text = files.getStringFromFile(files.fullPathForFilename(name));
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) return marks;
+    std::string error;
+    if (!engine::parseJson(text, doc, error) || !doc.IsObject()) return marks;
     auto steps = doc.FindMember("steps");
     if (steps == doc.MemberEnd() || !steps->value.IsArray() || steps->value.Empty()) return marks;
     const rapidjson::Value& first = steps->value[0];

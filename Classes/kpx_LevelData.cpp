@@ -1,10 +1,10 @@
 #include "kpx_LevelData.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include "engine/core/Log.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/Json.h"
 #include "kpx_ActionData.h"
 #include "kpx_GridData.h"
 #include "kpx_ObjData.h"
@@ -229,11 +229,10 @@ void kpx_LevelData::InitLveleData(int level) {
     if (bytes.empty()) return;  // the file utilities have said why
 
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseIterativeFlag>(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (document.HasParseError() || !document.IsObject()) {
-        engine::log("kpx_LevelData: %s is not a level (%s); the previous level stays", path.c_str(),
-                    document.HasParseError() ? rapidjson::GetParseError_En(document.GetParseError())
-                                             : "not a JSON object");
+    std::string error = "not a JSON object";
+    if (!engine::parseJson(reinterpret_cast<const char*>(bytes.data()), bytes.size(), document, error) ||
+        !document.IsObject()) {
+        engine::log("kpx_LevelData: %s is not a level (%s); the previous level stays", path.c_str(), error.c_str());
         return;
     }
     kpx_LevelData next(*this);

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/Json.h"
 
 kpx_TutorialManager* kpx_TutorialManager::sInstance = nullptr;
 
@@ -28,9 +29,10 @@ void kpx_TutorialManager::Init() {
     engine::FileUtils& files = engine::FileUtils::instance();
     const std::string text = files.getStringFromFile(files.fullPathForFilename(kFile));
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        engine::log("kpx_TutorialManager: %s is not a tutorial configuration; no level has a tutorial", kFile);
+    std::string error = "not a JSON object";
+    if (!engine::parseJson(text, doc, error) || !doc.IsObject()) {
+        engine::log("kpx_TutorialManager: %s is not a tutorial configuration (%s); no level has a tutorial", kFile,
+                    error.c_str());
         return;
     }
     auto levels = doc.FindMember("kpxTutorialLevelID");
@@ -48,9 +50,9 @@ namespace {
 bool parseObject(const char* file, rapidjson::Document& doc) {
     engine::FileUtils& files = engine::FileUtils::instance();
     const std::string text = files.getStringFromFile(files.fullPathForFilename(file));
-    doc.Parse(text.c_str(), text.size());
-    if (!doc.HasParseError() && doc.IsObject()) return true;
-    engine::log("kpx_TutorialManager: %s is not a tutorial file", file);
+    std::string error = "not a JSON object";
+    if (engine::parseJson(text, doc, error) && doc.IsObject()) return true;
+    engine::log("kpx_TutorialManager: %s is not a tutorial file (%s)", file, error.c_str());
     return false;
 }
 }  // namespace
