@@ -29,10 +29,9 @@ void kpx_TutorialManager::Init() {
     engine::FileUtils& files = engine::FileUtils::instance();
     const std::string text = files.getStringFromFile(files.fullPathForFilename(kFile));
     rapidjson::Document doc;
-    std::string error = "not a JSON object";
+    std::string error;
     if (!engine::parseJson(text, doc, error) || !doc.IsObject()) {
-        engine::log("kpx_TutorialManager: %s is not a tutorial configuration (%s); no level has a tutorial", kFile,
-                    error.c_str());
+        engine::log("kpx_TutorialManager: %s is not a tutorial configuration; no level has a tutorial", kFile);
         return;
     }
     auto levels = doc.FindMember("kpxTutorialLevelID");
@@ -50,9 +49,9 @@ namespace {
 bool parseObject(const char* file, rapidjson::Document& doc) {
     engine::FileUtils& files = engine::FileUtils::instance();
     const std::string text = files.getStringFromFile(files.fullPathForFilename(file));
-    std::string error = "not a JSON object";
+    std::string error;
     if (engine::parseJson(text, doc, error) && doc.IsObject()) return true;
-    engine::log("kpx_TutorialManager: %s is not a tutorial file (%s)", file, error.c_str());
+    engine::log("kpx_TutorialManager: %s is not a tutorial file", file);
     return false;
 }
 }  // namespace
