@@ -27,11 +27,15 @@ bool HCSVFile::openFile(const char* fileName) {
     return true;
 }
 
+// A '\r' before a '\n' ends the line with it: left in, it would end every row's last cell, and
+// keys and names of that column would match nothing.
 void HCSVFile::StringSplit(const std::string& text, std::vector<std::string>& out, const char& delim) const {
     size_t start = text.find_first_not_of(delim);
     while (start != std::string::npos) {
         const size_t end = text.find(delim, start);
-        out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        size_t length = (end == std::string::npos ? text.size() : end) - start;
+        if (delim == '\n' && length > 0 && text[start + length - 1] == '\r') --length;
+        if (length > 0) out.push_back(text.substr(start, length));
         start = text.find_first_not_of(delim, end);
     }
 }

@@ -2,8 +2,8 @@
 // The CSV reader behind every game table.
 //
 // A reader holds the rows of the files it has opened, in file order (row 0 of a table is its
-// header line), each row the cells of one text line. Lines end at '\n' and empty lines vanish; a
-// '\r' before the '\n' stays in the line's last cell. Cells follow the classic quoted scheme: a
+// header line), each row the cells of one text line. Lines end at '\n' or "\r\n" (files saved on
+// Windows read as the same table) and empty lines vanish. Cells follow the classic quoted scheme: a
 // cell that starts with '"' runs to the closing quote ("" stands for one '"'), and whatever
 // follows the closing quote up to the next separator is appended; any character of the separator
 // string ends a plain cell; a line ending in a separator has a last, empty cell.

@@ -526,13 +526,11 @@ void kpx_Atlas::showRemove(kpx_Obj* obj) {
     armature->setPosition(obj->getPosition());
     engine::ArmatureAnimation* animation = armature->getAnimation();
     animation->setFrameEventCallFunc(nullptr);
-    animation->setMovementEventCallFunc([](engine::Armature* played, engine::MovementEventType type, const std::string&) {
-        if (type != engine::MovementEventType::START)
-            kpx_MyArmaturePool::SharedArmaturePool()->pushRemoveedChange(static_cast<kpx_MyArmature*>(played));
+    animation->setMovementEventCallFunc(nullptr);
+    // The wait lives in the armature: it runs only while the armature does.
+    animation->playUntil(obj->getRecord().AnimName + "_Remove", [armature] {
+        kpx_MyArmaturePool::SharedArmaturePool()->pushRemoveedChange(armature);
     });
-    animation->play(obj->getRecord().AnimName + "_Remove", -1, -1, -1, 10000);
-    // Without that movement nothing would ever end it: it goes back at once.
-    if (!animation->isPlaying()) pool->pushRemoveedChange(armature);
 }
 
 // ---- reports --------------------------------------------------------------------------------

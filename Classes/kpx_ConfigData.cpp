@@ -1,9 +1,11 @@
 #include "kpx_ConfigData.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
 #include "HCSVFile.h"
+#include "engine/core/Log.h"
 
 int kpx_ConfigData::gold[4] = {0, 0, 0, 0};
 int kpx_ConfigData::propGold[3] = {0, 0, 0};
@@ -58,4 +60,19 @@ void kpx_ConfigData::initData() {
 std::string kpx_ConfigData::getValueByKey(const std::string& key) const {
     auto it = m_values.find(key);
     return it == m_values.end() ? std::string() : it->second;
+}
+
+int kpx_ConfigData::getIntByKey(const std::string& key, int lowest, int highest, int fallback) const {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) return fallback;
+    const std::string& text = it->second;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (!text.empty() && *end == '\0' && errno == 0 && value >= lowest && value <= highest)
+        return static_cast<int>(value);
+    if (m_refused.insert(key).second)
+        engine::log("kpx_ConfigData: \"%s\" is \"%s\", not a whole number from %d to %d; using %d", key.c_str(),
+                    text.c_str(), lowest, highest, fallback);
+    return fallback;
 }

@@ -9,6 +9,7 @@
 // The static members are plain process-wide state; the screens named beside them write them.
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -20,6 +21,10 @@ public:
 
     // The value of column 1 for `key`; "" when no row has the key.
     std::string getValueByKey(const std::string& key) const;
+    // The value of `key` as a whole number from `lowest` to `highest`: `fallback` when no row has
+    // the key, and also (logged once) when its value is no such number, so that a setting the
+    // game cannot play with never reaches it.
+    int getIntByKey(const std::string& key, int lowest, int highest, int fallback) const;
 
     static int gold[4];      // booster prices, by booster kind - 1
     static int propGold[3];  // not read
@@ -43,4 +48,5 @@ private:
 
     static kpx_ConfigData* s_instance;
     std::map<std::string, std::string> m_values;
+    mutable std::set<std::string> m_refused;  // keys whose value getIntByKey has refused (and logged)
 };

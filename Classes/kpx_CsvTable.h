@@ -14,6 +14,7 @@
 // outlives the table.
 // Owns its reader.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -38,7 +39,9 @@ public:
     // Columns in record order; the first one feeds the key.
     explicit kpx_CsvTable(std::vector<Column> columns) : m_columns(std::move(columns)) {}
 
-    void load(const char* fileName) {
+    // `amend`, when given, may correct the rows before anyone sees them (content that cannot be
+    // played as written).
+    void load(const char* fileName, const std::function<void(std::vector<Record>&)>& amend = nullptr) {
         if (m_reader) return;
         m_reader = std::make_unique<HCSVFile>(nullptr, ",");
         m_reader->openFile(fileName);
@@ -48,10 +51,12 @@ public:
             Record record;
             for (const Column& c : m_columns)
                 if (c.column < maxCols) record.*(c.field) = m_reader->getData(row, c.column);
-            m_shared.push_back(std::make_shared<const Record>(record));
             m_rows.push_back(std::move(record));
         }
+        if (amend) amend(m_rows);
+        for (const Record& record : m_rows) m_shared.push_back(std::make_shared<const Record>(record));
     }
+
 
     const std::vector<Record>& rows() const { return m_rows; }
 

@@ -412,7 +412,7 @@ void kpx_GameLayer::onTargetPanelGone() {
 void kpx_GameLayer::GameMove() {
     if (m_limitKind == 1) {
         downMusic = 0;
-        --m_movesLeft;
+        m_movesLeft = std::max(0, m_movesLeft - 1);
         showCounter(m_movesLeft);
         if (m_movesLeft < 1) m_outOfLimit = true;
     }
@@ -440,7 +440,7 @@ void kpx_GameLayer::upTime(float dt) {
 // so that one time piece gives two seconds, once.
 void kpx_GameLayer::addTime() {
     m_timeLeft += 2;
-    showCounter(m_timeLeft);
+    refreshCounter();  // a moves level goes on showing its moves
     pulseCounter(0.2f);
     sound()->effectSound("addTime");
 }

@@ -92,6 +92,9 @@ public:
     int getTimeLeft() const { return m_timeLeft; }
     bool isClockStarted() const { return m_clockStarted; }
     bool isOutOfLimit() const { return m_outOfLimit; }
+    // Moves (moves level) or seconds (time level) are left: the board may take a swap. Only the
+    // level's own limit counts: a clock piece in a moves level grants seconds, never moves.
+    bool hasLimitLeft() const { return (m_limitKind == 1 ? m_movesLeft : m_timeLeft) >= 1; }
     const std::vector<kpx_Obj*>& getObjGoalIcons() const { return m_objGoalIcons; }
     const std::vector<kpx_Grid*>& getGridGoalIcons() const { return m_gridGoalIcons; }
     // The moves or seconds counter as it shows now ("" without the layout).

@@ -184,29 +184,28 @@ void kpx_Grid::createPiece(int row, int col) {
 // ---- damage and reset ------------------------------------------------------------------------
 
 void kpx_Grid::RemoveGrid() {
+    engine::RefPtr<kpx_Grid> self(this);  // a tile whose movement cannot play is replaced at once
     setIsRemoveing(true);
-    replaceOnPassEnd(m_record.NextKey);
-    if (m_armature) m_armature->getAnimation()->play(m_record.AnimName + "_Remove");
     if (m_atlas) m_atlas->RemoveGrid(this);
     kpx_EffectSound::play(m_record.RemoveSound);
+    replaceAfter("_Remove", m_record.NextKey);
 }
 
 void kpx_Grid::recoverToNormal() {
     if (getIsRemoveing()) return;
+    engine::RefPtr<kpx_Grid> self(this);
     setIsRemoveing(true);
-    replaceOnPassEnd("X");
-    if (m_armature) m_armature->getAnimation()->play(m_record.AnimName + "_Static");
+    replaceAfter("_Static", "X");
 }
 
-// The end of a pass (a movement that plays once completes, a looping one wraps); its start is
-// no end.
-void kpx_Grid::replaceOnPassEnd(const std::string& key) {
-    if (!m_armature) return;
+// Replaced at the end of the movement's first pass (a movement that plays once completes, a
+// looping one wraps); at once when the tile has no animation or the movement cannot play.
+void kpx_Grid::replaceAfter(const std::string& suffix, const std::string& key) {
+    if (!m_armature) return replaceBy(key);
     engine::WeakRef<kpx_Grid> self(this);
-    m_armature->getAnimation()->setMovementEventCallFunc(
-        [self, key](engine::Armature*, engine::MovementEventType type, const std::string&) {
-            if (type != engine::MovementEventType::START && self) self->replaceBy(key);
-        });
+    m_armature->getAnimation()->playUntil(m_record.AnimName + suffix, [self, key] {
+        if (self) self->replaceBy(key);
+    });
 }
 
 void kpx_Grid::replaceBy(const std::string& key) {

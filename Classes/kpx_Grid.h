@@ -63,8 +63,9 @@ public:
 private:
     void addFramePicture(const std::string& picture, float wx, float ww, float hy, float hh, float rotation,
                          int zOrder);
+    // Plays the movement "AnimName + suffix", then replaceBy(key).
+    void replaceAfter(const std::string& suffix, const std::string& key);
     // Replaces this tile, once, by a tile of `key` ("N": none) and takes it off the stage.
-    void replaceOnPassEnd(const std::string& key);
     void replaceBy(const std::string& key);
 
     kpx_Atlas* m_atlas = nullptr;

@@ -34,8 +34,10 @@ public:
     bool read(const Value& root) {
         if (!readBoard(objectMember(root, "board"))) return false;
         readObjective(objectMember(root, "Objective"));
-        m_data.m_spawnChances = chancesInTableOrder(member(root, "gemSpawnChance"), "gemSpawnChance",
-                                                    kpx_ObjData::SharedGameObjData()->GetOBJData(), &OBJ::Key);
+        const Value& spawns = member(root, "gemSpawnChance");
+        m_data.m_spawnChances = playableSpawns(
+            spawns.IsObject(),
+            chancesInTableOrder(spawns, "gemSpawnChance", kpx_ObjData::SharedGameObjData()->GetOBJData(), &OBJ::Key));
         m_data.m_actionChances = chancesInTableOrder(member(root, "ActionChance"), "ActionChance",
                                                      kpx_ActionData::SharedActionData()->GetActionData(),
                                                      &ObjAction::ActionKey);
@@ -130,6 +132,7 @@ private:
     void readObjective(const Value& objective) {
         m_data.m_levelType = readInt(objective, "levelTpye");
         m_data.m_levelCondition = readInt(objective, "levelCondition");
+        playableLimit(find(objective, "levelTpye").IsInt(), find(objective, "levelCondition").IsInt());
         m_data.m_targetType = readInt(objective, "targetType");
         if (m_data.m_targetType == 1) {
             m_data.m_target = readInt(objective, "target");
@@ -140,6 +143,51 @@ private:
             m_data.m_gridTargets = goals(member(objective, "target"), kpx_GridData::SharedGridData()->GetGridData(),
                                          [this](const std::string& key) { return tilesOnBoard(key); });
         }
+    }
+
+    // A level ends when its moves or seconds run out: without a kind of limit, or with none left
+    // from the start, it would never end. Such values are refused; the refusal is logged where
+    // the file gave the number (a missing or mistyped one has been reported already).
+    void playableLimit(bool reportKind, bool reportLimit) {
+        int& kind = m_data.m_levelType;
+        if (kind != 1 && kind != 2) {
+            if (reportKind) warn("\"levelTpye\" is " + std::to_string(kind) + ", neither 1 (moves) nor 2 (time); read as 1");
+            kind = 1;
+        }
+        int& limit = m_data.m_levelCondition;
+        if (limit < 1) {
+            const int fallback = kind == 1 ? kpx_LevelData::kDefaultMoves : kpx_LevelData::kDefaultSeconds;
+            if (reportLimit)
+                warn("\"levelCondition\" is " + std::to_string(limit) + ", no " + (kind == 1 ? "move" : "second") +
+                     " to play; read as " + std::to_string(fallback));
+            limit = fallback;
+        }
+    }
+
+    // Weights below 0 read as 0. With no weight above 0 every new piece would be the first kind
+    // listed (or "A"), which lines up for ever, so such a list is refused for equal weights of
+    // the kinds it names, or of kDefaultSpawnKeys when it names fewer than two.
+    std::vector<std::pair<std::string, int>> playableSpawns(bool report,
+                                                            std::vector<std::pair<std::string, int>> chances) const {
+        bool drawable = false;
+        for (auto& [key, weight] : chances) {
+            if (weight < 0) {
+                warn("\"gemSpawnChance\" gives \"" + key + "\" the weight " + std::to_string(weight) + "; read as 0");
+                weight = 0;
+            }
+            drawable = drawable || weight > 0;
+        }
+        if (drawable) return chances;
+        std::vector<std::pair<std::string, int>> fallback;
+        if (chances.size() >= 2) {
+            for (const auto& chance : chances) fallback.emplace_back(chance.first, 1);
+        } else {
+            for (const char* key : kpx_LevelData::kDefaultSpawnKeys) fallback.emplace_back(key, 1);
+        }
+        std::string keys;
+        for (const auto& chance : fallback) keys += (keys.empty() ? "" : ", ") + chance.first;
+        if (report) warn("\"gemSpawnChance\" gives no piece a weight above 0; " + keys + " fall in alike");
+        return fallback;
     }
 
     // Pieces the board will create for `key`: no piece stands on a hole.

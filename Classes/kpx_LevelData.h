@@ -12,6 +12,10 @@
 // board builder can build: negative sizes, more than kMaxCells cells, code lists of another
 // length or with entries that are not strings) changes nothing: the previous level stays, with a
 // log line. Other missing or mistyped values read as 0 or as empty lists, with a log line each.
+// Values that would make the level endless are refused, with a log line, for playable ones: a
+// limit kind other than moves or time reads as moves, a limit below 1 as kDefaultMoves moves or
+// kDefaultSeconds seconds, and spawn weights below 0 as 0; a spawn list with no weight above 0
+// (or none at all) gives the kinds it names, or kDefaultSpawnKeys, equal weights.
 // A successful load replaces everything except the goal list of the other goal type (and the
 // score target of a piece or tile level), which keep their old contents and are not consulted.
 
@@ -25,6 +29,9 @@
 class kpx_LevelData {
 public:
     static constexpr int kMaxCells = 81;  // the board builder's per-cell tables hold 81 entries
+    static constexpr int kDefaultMoves = 20;
+    static constexpr int kDefaultSeconds = 60;
+    static constexpr const char* kDefaultSpawnKeys[] = {"A", "B", "C", "D", "E"};
 
     static kpx_LevelData* getInstance();
     ~kpx_LevelData();

@@ -121,9 +121,7 @@ Widget* kpx_LevelScene::listenTo(const char* name, int tag) {
 }
 
 int kpx_LevelScene::levelCount() {
-    const std::string text = kpx_ConfigData::SharedConfigData()->getValueByKey("max_level");
-    if (text.empty()) return kDefaultMaxLevel;
-    return std::max(0, std::atoi(text.c_str()));
+    return kpx_ConfigData::SharedConfigData()->getIntByKey("max_level", 1, kMostLevels, kDefaultMaxLevel);
 }
 
 float kpx_LevelScene::initialOffsetY(int levels, int unlockLevel, int currentLevel) {

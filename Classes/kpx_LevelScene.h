@@ -46,6 +46,7 @@ public:
     static constexpr int kGiftZOrder = 500;
 
     static constexpr int kDefaultMaxLevel = 99;
+    static constexpr int kMostLevels = 9999;  // a map of more buttons is refused
     static constexpr float kRowHeight = 220;
     static constexpr float kViewHeight = 880;
     static constexpr float kViewBottom = 200;
@@ -81,7 +82,9 @@ public:
     void wait_update_actisRuning(float dt);
 
     // ---- geometry ----
-    // The level count from the config value "max_level" (kDefaultMaxLevel when it is empty).
+    // The level count from the config value "max_level": kDefaultMaxLevel when it is missing, and
+    // (logged) when it is not a whole number from 1 to kMostLevels; a map without levels would
+    // leave the player nowhere to go.
     static int levelCount();
     static int rowCount(int levels) { return (levels + 2) / 3; }
     // The grid row of `level`, counted from the bottom row 0.

@@ -372,15 +372,12 @@ void kpx_Obj::RemoveObjAction(engine::Node* node) {
     if (m_skillNode) m_skillNode->setVisible(false);
 }
 
+// The removal ends at the movement's "RemoveEnd", or at once when the movement cannot play.
 void kpx_Obj::playRemoveMovement(const std::string& suffix) {
-    const std::string movement = m_record->AnimName + suffix;
-    if (!isArmtureHaveMovent(m_armature, movement)) return;
     engine::WeakRef<kpx_Obj> self(this);
-    m_armature->getAnimation()->setFrameEventCallFunc(
-        [self](engine::ArmatureBone*, const std::string& event, int, int) {
-            if (event == "RemoveEnd" && self) self->onRemoveEnd();
-        });
-    m_armature->getAnimation()->play(movement);
+    m_armature->getAnimation()->playUntilFrameEvent(m_record->AnimName + suffix, "RemoveEnd", [self] {
+        if (self) self->onRemoveEnd();
+    });
 }
 
 void kpx_Obj::onRemoveEnd() {

@@ -1,5 +1,7 @@
 #include "kpx_ObjData.h"
 
+#include "engine/core/Log.h"
+
 kpx_ObjData* kpx_ObjData::s_instance = nullptr;
 
 kpx_ObjData* kpx_ObjData::SharedGameObjData() {
@@ -36,4 +38,33 @@ kpx_ObjData::~kpx_ObjData() {
     if (s_instance == this) s_instance = nullptr;
 }
 
-void kpx_ObjData::initData() { m_table.load("kpx_Doc_CSV/kpxGameObj.csv"); }
+namespace {
+
+// The row a piece of `key` reads: the first with that key, else the last (the table has rows).
+size_t rowOf(const std::vector<OBJ>& rows, const std::string& key) {
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].Key == key) return i;
+    return rows.size() - 1;
+}
+
+// A piece whose removal leaves, directly or through others, a piece of its own row would be
+// removed and come back for ever (a line of them never ends): such a row leaves its cell empty.
+// Rows are looked at in table order, so of a ring of pieces only the first gives up its RemoveTo.
+void breakRemoveToRings(std::vector<OBJ>& rows) {
+    for (size_t start = 0; start < rows.size(); ++start) {
+        size_t at = start;
+        for (size_t steps = 0; steps < rows.size() && rows[at].RemoveTo != "N"; ++steps) {
+            at = rowOf(rows, rows[at].RemoveTo);
+            if (at != start) continue;
+            engine::log("kpx_ObjData: piece \"%s\" turns back into itself through RemoveTo \"%s\"; its cell is "
+                        "emptied instead",
+                        rows[start].Key.c_str(), rows[start].RemoveTo.c_str());
+            rows[start].RemoveTo = "N";
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+void kpx_ObjData::initData() { m_table.load("kpx_Doc_CSV/kpxGameObj.csv", breakRemoveToRings); }

@@ -207,17 +207,10 @@ void kpx_RemoveLogic::playFlash(const std::string& armature, const std::string& 
     engine::Armature* flash = engine::Armature::create(armature);
     flash->setPosition(position);
     m_atlas->addChild(flash, kFlashZOrder);
-    flash->getAnimation()->setMovementEventCallFunc(&kpx_RemoveLogic::ExplodeArmCallback);
-    flash->getAnimation()->play(movement);
-    // A movement the data lacks never ends: nothing would take the flash away.
-    if (!flash->getAnimation()->isPlaying()) flash->removeFromParent();
+    flash->getAnimation()->playUntil(movement, [flash] { ExplodeArmCallback(flash); });
 }
 
-void kpx_RemoveLogic::ExplodeArmCallback(engine::Armature* armature, engine::MovementEventType type,
-                                         const std::string& movement) {
-    (void)movement;
-    if (type != engine::MovementEventType::START) armature->removeFromParent();
-}
+void kpx_RemoveLogic::ExplodeArmCallback(engine::Armature* armature) { armature->removeFromParent(); }
 
 void kpx_RemoveLogic::PlayZhadan(kpx_Obj* obj) {
     if (obj) playFlash("kpx_zhadan", "kpx_zhadan_Remove", obj->getPosition());

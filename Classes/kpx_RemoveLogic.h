@@ -125,8 +125,7 @@ public:
     void moveCallback(engine::Node* flight, kpx_Obj* obj);
     void qklReachCallBack(engine::Node* node) { (void)node; }
     // Takes a flash off the board when its movement has ended.
-    static void ExplodeArmCallback(engine::Armature* armature, engine::MovementEventType type,
-                                   const std::string& movement);
+    static void ExplodeArmCallback(engine::Armature* armature);
 
 protected:
     kpx_RemoveLogic() = default;

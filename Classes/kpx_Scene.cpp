@@ -166,7 +166,7 @@ void kpx_Scene::update(float dt) {
 }
 
 bool kpx_Scene::ccTouchBegan(engine::Touch* touch) {
-    if (m_HUD->getTimeLeft() < 1 && m_HUD->getMovesLeft() < 1) return false;
+    if (!m_HUD->hasLimitLeft()) return false;
     if (getChildByTag(kItemDialogTag)) return false;
     return m_board->ccTouchBegan(touch);
 }

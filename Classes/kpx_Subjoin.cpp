@@ -36,16 +36,17 @@ void kpx_Subjoin::SetMapLayer(kpx_Atlas* atlas) {
     if (atlas) setScale(atlas->getCellSize() / kCellArtSize);
 }
 
+// The successor takes the cell at the first frame event of the remove movement (whatever its
+// name), or at once when the overlay has no animation or the movement cannot play.
 void kpx_Subjoin::RemoveSubjoin() {
+    engine::RefPtr<kpx_Subjoin> keep(this);
     setIsRemoveing(true);
-    if (m_armature) {
-        engine::WeakRef<kpx_Subjoin> self(this);
-        m_armature->getAnimation()->setFrameEventCallFunc([self](engine::ArmatureBone*, const std::string&, int, int) {
-            if (self) self->onFirstFrameEvent();
-        });
-        m_armature->getAnimation()->play(m_record.AnimName + "_Remove");
-    }
     kpx_EffectSound::play(m_record.RemoveSound);
+    if (!m_armature) return onFirstFrameEvent();
+    engine::WeakRef<kpx_Subjoin> self(this);
+    m_armature->getAnimation()->playUntilFrameEvent(m_record.AnimName + "_Remove", "", [self] {
+        if (self) self->onFirstFrameEvent();
+    });
 }
 
 void kpx_Subjoin::onFirstFrameEvent() {
@@ -63,5 +64,10 @@ void kpx_Subjoin::onFirstFrameEvent() {
     } else if (m_atlas->getSubjoin(row, col) == this) {
         m_atlas->setSubjoin(row, col, nullptr);
     }
-    kpx_MyArmaturePool::SharedArmaturePool()->pushSubjoin(m_armature);
+    // The pool takes the overlay off the stage once its movement has stopped.
+    if (m_armature) {
+        kpx_MyArmaturePool::SharedArmaturePool()->pushSubjoin(m_armature);
+    } else {
+        removeFromParentAndCleanup(true);
+    }
 }

@@ -38,14 +38,9 @@ bool kpx_flopLogic::Init(kpx_Atlas* atlas) {
     m_atlas = atlas;
     m_rows = atlas ? atlas->getRows() : 0;
     m_cols = atlas ? atlas->getCols() : 0;
-    const int speed = std::atoi(kpx_ConfigData::SharedConfigData()->getValueByKey("speed").c_str());
-    if (speed > 0) {
-        m_fallFactor = 4.0f / static_cast<float>(speed);
-    } else {
-        // A missing or zero speed would make every fall take no time or forever.
-        engine::logOnce("kpx_flopLogic.speed", "kpx_flopLogic: the config has no positive \"speed\"; using 1");
-        m_fallFactor = 4.0f;
-    }
+    // Zero would make every fall take no time, a huge value take for ever.
+    const int speed = kpx_ConfigData::SharedConfigData()->getIntByKey("speed", 1, kMaxSpeed, 1);
+    m_fallFactor = 4.0f / static_cast<float>(speed);
     return true;
 }
 

@@ -20,6 +20,10 @@ class kpx_Obj;
 
 class kpx_flopLogic : public engine::Node {
 public:
+    // The slowest "speed" played (shipped: 4); at 40 a piece falls a whole 1280-point screen in
+    // ten seconds. Other values read as 1.
+    static constexpr int kMaxSpeed = 40;
+
     static kpx_flopLogic* create(kpx_Atlas* atlas);
     // Stores the board, its size and the fall factor 4 / "speed" (config table).
     virtual bool Init(kpx_Atlas* atlas);

@@ -91,6 +91,47 @@ void ArmatureAnimation::play(const std::string& movement, int durationTo, int du
     start(*def, durationTween, loop);
 }
 
+void ArmatureAnimation::playUntil(const std::string& movement, std::function<void()> reached) {
+    startWait(movement, false, std::string(), std::move(reached));
+}
+
+void ArmatureAnimation::playUntilFrameEvent(const std::string& movement, const std::string& event,
+                                            std::function<void()> reached) {
+    startWait(movement, true, event, std::move(reached));
+}
+
+void ArmatureAnimation::startWait(const std::string& movement, bool byFrameEvent, const std::string& event,
+                                  std::function<void()> reached) {
+    const ArmatureDef* data = m_armature.getArmatureData();
+    const MovementDef* def = data ? data->findMovement(movement) : nullptr;
+    const std::string& name = m_armature.getName();
+    if (!def) {
+        ArmatureDataManager::instance().logMissingOnce(
+            name + "/waits for/" + movement,
+            "Armature \"" + name + "\": no movement \"" + movement + "\" to play; what waits for it goes on at once");
+        halt();
+        m_movement = nullptr;
+        if (reached) reached();  // last: it may remove or release the armature
+        return;
+    }
+    if (byFrameEvent && std::none_of(def->events.begin(), def->events.end(), [&](const FrameEventDef& e) {
+            return event.empty() || e.name == event;
+        }))
+        ArmatureDataManager::instance().logMissingOnce(
+            name + "/waits for/" + movement + "/" + event,
+            "Armature \"" + name + "\": movement \"" + movement + "\" has no frame event" +
+                (event.empty() ? std::string() : " \"" + event + "\"") + "; its end stands for it");
+    start(*def, -1, -1);
+    m_wait = {std::move(reached), event, byFrameEvent, m_generation};
+}
+
+// Runs the wait's call-back once; the wait is over before it runs.
+void ArmatureAnimation::reachWait() {
+    std::function<void()> reached;
+    reached.swap(m_wait.reached);
+    if (reached) reached();
+}
+
 void ArmatureAnimation::playByIndex(int index, int durationTo, int durationTween, int loop, int tweenEasing) {
     (void)durationTo, (void)tweenEasing;
     if (index < 0 || index >= getMovementCount()) return refuse("movement number " + std::to_string(index));
@@ -120,6 +161,7 @@ void ArmatureAnimation::refuse(const std::string& what) {
 
 void ArmatureAnimation::halt() {
     ++m_generation;
+    m_wait.reached = nullptr;
     m_playing = m_paused = m_complete = m_startPending = false;
 }
 
@@ -204,6 +246,13 @@ void ArmatureAnimation::deliver() {
 }
 
 void ArmatureAnimation::send(const Pending& event) {
+    if (m_wait.reached && m_wait.generation == m_generation) {
+        const bool reached = event.frameEvent
+                                 ? m_wait.byFrameEvent && (m_wait.event.empty() || event.frameEvent->name == m_wait.event)
+                                 : event.type != MovementEventType::START;
+        if (reached) reachWait();
+        if (m_generation != m_wait.generation) return;  // the wait's call-back played or stopped
+    }
     // Copied: a call-back may replace itself while it runs.
     if (event.frameEvent) {
         if (FrameEventCallback callback = m_frameCallback)

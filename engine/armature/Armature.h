@@ -21,6 +21,14 @@
 // is drawn (willBeDrawn), or through getBone / getBones — not at every step, so a run that draws
 // nothing samples no pose.
 //
+// Waiting for a movement: playUntil() and playUntilFrameEvent() are for callers whose work goes on
+// when a movement gets somewhere (a removal that ends at "RemoveEnd", a tile replaced when its
+// movement ends). The wait is reached once: at the named frame event, or at the end of the first
+// pass (COMPLETE or LOOP_COMPLETE) when the movement has none (logged once); a movement that cannot
+// play at all (an empty armature, no such movement) logs once and reaches it at once, before
+// playUntil returns — nothing waits for ever on content that cannot play. Another play or stop
+// cancels the wait, as does the armature's destruction; the call-back then never runs.
+//
 // Events, per step and in this order: START of a movement begun since the last step; the frame
 // events whose frame the playhead reached, each once per pass, in frame order (an event on frame
 // 0 comes with the first step of a pass, one on the last frame before the movement's end); then
@@ -82,6 +90,10 @@ public:
     // An unknown movement logs once per name and stops the animation without events.
     void play(const std::string& movement, int durationTo = -1, int durationTween = -1, int loop = -1,
               int tweenEasing = 10000);
+    // Plays `movement` and runs `reached` once at the end of its first pass (see the top of the file).
+    void playUntil(const std::string& movement, std::function<void()> reached);
+    // As playUntil, reached at the first frame event named `event` ("" for any frame event).
+    void playUntilFrameEvent(const std::string& movement, const std::string& event, std::function<void()> reached);
     // By position in the file; out of range is treated as an unknown movement.
     void playByIndex(int index, int durationTo = -1, int durationTween = -1, int loop = -1, int tweenEasing = 10000);
     // Holds the pose where it is; no event follows. The movement's name stays current.
@@ -118,7 +130,18 @@ private:
         int currentFrame;
     };
 
+    // A caller of playUntil waiting for the movement started by the play of `generation`.
+    struct Wait {
+        std::function<void()> reached;
+        std::string event;  // the frame event that reaches it; "" for any
+        bool byFrameEvent = false;
+        unsigned generation = 0;
+    };
+
     void start(const MovementDef& movement, int durationTween, int loop);
+    void startWait(const std::string& movement, bool byFrameEvent, const std::string& event,
+                   std::function<void()> reached);
+    void reachWait();
     void refuse(const std::string& what);
     void halt();
     // One step of the armature: advances (queueing what happened), then delivers the queue. The
@@ -144,6 +167,7 @@ private:
     std::vector<Pending> m_queue;
     MovementEventCallback m_movementCallback;
     FrameEventCallback m_frameCallback;
+    Wait m_wait;
 };
 
 class Armature : public Node {

@@ -427,6 +427,59 @@ TEST_F(ArmatureTest, BadAnimationInputLogsAndGivesTheDocumentedEmptyResult) {
     }
 }
 
+// ---- waiting for a movement ----
+
+TEST_F(ArmatureTest, AWaitIsReachedOnceAtItsEventAtThePassEndOrAtOnceWhenNothingCanPlay) {
+    struct Case {
+        const char* label;
+        const char* armature;
+        const char* movement;
+        const char* event;  // nullptr: wait for the pass end; "": any frame event
+        int reachedAt;      // host frame; 0 before play returns, -1 never
+        const char* logged; // nullptr: nothing
+        bool replaced = false;  // another movement is played at frame 3
+    };
+    const Case cases[] = {
+        {"named event", "sample_piece", "sample_Remove", "RemoveEnd", 20, nullptr},
+        {"any frame event", "sample_piece", "sample_Remove", "", 5, nullptr},
+        {"pass end of a movement that plays once", "sample_piece", "sample_Remove", nullptr, 20, nullptr},
+        {"pass end of a looping movement", "sample_piece", "sample_Static", nullptr, 30, nullptr},
+        {"movement without the event: its end", "sample_flash", "sample_flash_Play", "RemoveEnd", 6,
+         "has no frame event \"RemoveEnd\""},
+        {"missing movement: at once", "sample_piece", "sample_Missing", "RemoveEnd", 0,
+         "no movement \"sample_Missing\" to play; what waits for it goes on at once"},
+        {"empty armature: at once", "no_such_armature", "anything", nullptr, 0, "no movement \"anything\""},
+        {"replaced before its event: cancelled", "sample_piece", "sample_Remove", "RemoveEnd", -1, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Armature* armature = onStage(c.armature);
+        engine::LogCapture log;
+        mark = static_cast<unsigned>(host->frames());
+        std::vector<unsigned> reached;
+        bool inPlay = true;
+        auto* animation = armature->getAnimation();
+        const auto onReach = [&] { reached.push_back(inPlay ? 0 : now()); };
+        if (c.event) {
+            animation->playUntilFrameEvent(c.movement, c.event, onReach);
+        } else {
+            animation->playUntil(c.movement, onReach);
+        }
+        inPlay = false;
+        for (int frame = 1; frame <= 70; ++frame) {
+            frames(1);
+            if (c.replaced && frame == 3) animation->play("sample_Static");
+        }
+        EXPECT_EQ(reached, c.reachedAt < 0 ? std::vector<unsigned>{} : std::vector<unsigned>{unsigned(c.reachedAt)});
+        if (c.logged) {
+            EXPECT_EQ(log.count(c.logged), 1) << (log.lines().empty() ? "(nothing logged)" : log.lines().back());
+        } else {
+            EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+        }
+        armature->removeFromParent();
+    }
+}
+
 // ---- call-backs that change the world ----
 
 TEST_F(ArmatureTest, CallBacksMayPlayStopRemoveOrReleaseTheArmature) {

@@ -44,15 +44,15 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"MissingClosingQuote", ",", R"(a,"open,rest)", {"a", "open,rest"}},
         SplitCase{"QuoteInsidePlainCell", ",", R"(x"y",z)", {"x\"y\"", "z"}},
         SplitCase{"NoTrimming", ",", " a , b ", {" a ", " b "}},
-        SplitCase{"CarriageReturnStaysInLastCell", ",", "k,v\r", {"k", "v\r"}},
+        SplitCase{"CarriageReturnIsNoSeparator", ",", "k,v\r", {"k", "v\r"}},
         SplitCase{"EveryCharacterOfTheSeparatorSplits", ";,", "a;b,c", {"a", "b", "c"}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST(HCSVFile, LineSplittingDropsEmptyLinesAndKeepsCarriageReturns) {
+TEST(HCSVFile, LineSplittingDropsEmptyLinesAndTheCarriageReturnOfALineEnd) {
     HCSVFile reader;
     Cells lines;
-    reader.StringSplit("\n\na\r\n\nb\r\nc", lines, '\n');
-    EXPECT_EQ(lines, (Cells{"a\r", "b\r", "c"}));
+    reader.StringSplit("\n\na\r\n\r\n\nb\r\nc\rd\ne\r", lines, '\n');
+    EXPECT_EQ(lines, (Cells{"a", "b", "c\rd", "e"})) << "only a line's last '\\r' goes; a blank CRLF line vanishes";
 }
 
 class HCSVFileReading : public kpxtest::DataTest {};
@@ -63,20 +63,20 @@ TEST_F(HCSVFileReading, AFileBecomesRowsOfCellsAndASecondFileAppends) {
     HCSVFile reader;
     ASSERT_TRUE(reader.openFile(first.c_str()));
 
-    // The blank "\r" line is a line of its own; the last line has no line feed and keeps its NUL.
-    ASSERT_EQ(reader.getRows().size(), 4u);
-    EXPECT_EQ(reader.getRows()[0], (Cells{"h1", "h2\r"}));
-    EXPECT_EQ(reader.getRows()[1], (Cells{"1", "2", "3\r"}));
-    EXPECT_EQ(reader.getRows()[2], (Cells{"\r"}));
-    EXPECT_EQ(reader.getRows()[3], (Cells{std::string("x\0y", 3)}));
+    // CRLF line ends read as LF ones and the blank line vanishes; the last line has no line feed
+    // and keeps its NUL.
+    ASSERT_EQ(reader.getRows().size(), 3u);
+    EXPECT_EQ(reader.getRows()[0], (Cells{"h1", "h2"}));
+    EXPECT_EQ(reader.getRows()[1], (Cells{"1", "2", "3"}));
+    EXPECT_EQ(reader.getRows()[2], (Cells{std::string("x\0y", 3)}));
     EXPECT_EQ(reader.getMaxCols(), 3);
-    EXPECT_STREQ(reader.getData(1, 2), "3\r");
+    EXPECT_STREQ(reader.getData(1, 2), "3");
     EXPECT_STREQ(reader.getData(0, 2), "") << "a short row has no third cell";
     EXPECT_STREQ(reader.getData(9, 0), "");
 
     reader.openFile(second.c_str());
-    ASSERT_EQ(reader.getRows().size(), 5u);
-    EXPECT_STREQ(reader.getData(4, 0), "last");
+    ASSERT_EQ(reader.getRows().size(), 4u);
+    EXPECT_STREQ(reader.getData(3, 0), "last");
     EXPECT_EQ(reader.getMaxCols(), 3);
 }
 

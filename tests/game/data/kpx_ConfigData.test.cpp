@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "data/DataFixture.h"
+#include "engine/core/Log.h"
+#include "kpx_LevelScene.h"
+#include "kpx_flopLogic.h"
 
 namespace {
 
@@ -42,5 +47,44 @@ TEST_F(ConfigData, AMissingTableGivesEmptyValuesAndNoPrices) {
     EXPECT_EQ(freshConfig()->getValueByKey("max_level"), "");
     for (int price : kpx_ConfigData::gold) EXPECT_EQ(price, 0);
 }
+
+// A setting the game cannot play with reads as its fallback, with one log line: "max_level" 0
+// or no number (a map without levels), "speed" 0 or huge (falls that take no time or for ever).
+struct SettingCase {
+    const char* key;
+    const char* value;  // nullptr: no row
+    float read;         // the level count, or the fall factor 4 / speed
+    bool logged;
+};
+void PrintTo(const SettingCase& c, std::ostream* out) { *out << c.key << " " << (c.value ? c.value : "(no row)"); }
+
+class PlayableSetting : public ConfigData, public ::testing::WithParamInterface<SettingCase> {};
+
+TEST_P(PlayableSetting, IsReadAsItsFallbackWhenTheGameCannotPlayWithIt) {
+    const SettingCase& c = GetParam();
+    writeFile("kpx_Doc_CSV/kpxconfig.csv",
+              std::string("Key,Value,Price\n") + (c.value ? std::string(c.key) + "," + c.value + ",\n" : ""));
+    freshConfig();
+    engine::LogCapture log;
+    const auto read = [&] {
+        if (std::string(c.key) == "max_level") return static_cast<float>(kpx_LevelScene::levelCount());
+        engine::RefPtr<kpx_flopLogic> flop(kpx_flopLogic::create(nullptr));
+        return flop->getFallFactor();
+    };
+    EXPECT_FLOAT_EQ(read(), c.read);
+    EXPECT_FLOAT_EQ(read(), c.read);
+    EXPECT_EQ(log.lines().size(), c.logged ? 1u : 0u) << "logged once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Config, PlayableSetting,
+    ::testing::Values(SettingCase{"max_level", "15", 15, false}, SettingCase{"max_level", nullptr, 99, false},
+                      SettingCase{"max_level", "9999", 9999, false}, SettingCase{"max_level", "0", 99, true},
+                      SettingCase{"max_level", "-3", 99, true}, SettingCase{"max_level", "abc", 99, true},
+                      SettingCase{"max_level", "15.5", 99, true}, SettingCase{"max_level", "", 99, true},
+                      SettingCase{"max_level", "99999999999999999999", 99, true},
+                      SettingCase{"speed", "2", 2, false}, SettingCase{"speed", "40", 0.1f, false},
+                      SettingCase{"speed", "41", 4, true}, SettingCase{"speed", "1000000", 4, true},
+                      SettingCase{"speed", "0", 4, true}, SettingCase{"speed", "fast", 4, true}));
 
 }  // namespace

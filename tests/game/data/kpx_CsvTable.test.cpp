@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/DataFixture.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -44,8 +45,11 @@ TEST_F(CsvTables, EachFieldComesFromItsColumnAndSkippedColumnsReachNoField) {
     useSearchPaths({kpxtest::testResources() + "/game/data/columns"});
     loadTables();
     ASSERT_EQ(kpx_ObjData::SharedGameObjData()->GetOBJData().size(), 1u);
-    EXPECT_EQ(fieldsOf(kpx_ObjData::SharedGameObjData()->GetOBJData()[0]),
-              columns({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22}));
+    // Field 6, RemoveTo, names "c6": no row has that key, so it reads as the last row, the piece
+    // itself, and a piece turning into itself is refused for "N".
+    Fields piece = columns({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22});
+    piece[6] = "N";
+    EXPECT_EQ(fieldsOf(kpx_ObjData::SharedGameObjData()->GetOBJData()[0]), piece);
     ASSERT_EQ(kpx_GridData::SharedGridData()->GetGridData().size(), 1u);
     EXPECT_EQ(fieldsOf(kpx_GridData::SharedGridData()->GetGridData()[0]), columns({0, 1, 2, 3, 4, 5, 6, 7, 8, 11}));
     ASSERT_EQ(kpx_SubjoinData::SharedGameSubjoinData()->GetGameSubjoinData().size(), 1u);
@@ -123,6 +127,24 @@ TEST_F(CsvTables, ATableIsReadOnce) {
     kpx_ObjData::SharedGameObjData()->initData();
     EXPECT_EQ(kpx_ObjData::SharedGameObjData()->GetOBJData().size(), 6u);
     EXPECT_EQ(kpx_ObjData::SharedGameObjData()->GetOBJByKey("new").Key, "Z");
+}
+
+// A piece whose removal brings back a piece of its own row would line up and go for ever.
+// Rows in table order: A turns into itself; B into C and C into B (B, first of the ring, gives
+// way); D into a key no row has, which reads as the last row, Z, which turns into itself the same
+// way; C then keeps "B", which now ends.
+TEST_F(CsvTables, APieceThatTurnsBackIntoItselfLeavesItsCellEmptyInstead) {
+    std::string table = "Key,MatchKey,AnimName,CanMatch,CanMove,CanFall,RemoveTo\n";
+    for (const char* row : {"A,1,a,Y,Y,Y,A", "B,2,b,Y,Y,Y,C", "C,3,c,Y,Y,Y,B", "D,4,d,Y,Y,Y,Q", "Z,Z,z,N,N,Y,Q"})
+        table += std::string(row) + "\n";
+    writeFile("kpx_Doc_CSV/kpxGameObj.csv", table);
+    engine::LogCapture log;
+    kpx_ObjData::SharedGameObjData()->initData();
+    Fields removeTo;
+    for (const OBJ& piece : kpx_ObjData::SharedGameObjData()->GetOBJData()) removeTo.push_back(piece.RemoveTo);
+    EXPECT_EQ(removeTo, (Fields{"N", "N", "B", "Q", "N"}));
+    EXPECT_EQ(kpx_ObjData::SharedGameObjData()->ShareOBJByKey("B")->RemoveTo, "N") << "shared records agree";
+    EXPECT_EQ(log.count("turns back into itself"), 3);
 }
 
 }  // namespace

@@ -123,6 +123,12 @@ std::string levelWith(const std::string& board, const std::string& rest = "") {
     return "{\"board\": {" + board + "}" + (rest.empty() ? "" : ", " + rest) + "}";
 }
 
+Chances defaultSpawns() {
+    Chances chances;
+    for (const char* key : kpx_LevelData::kDefaultSpawnKeys) chances.emplace_back(key, 1);
+    return chances;
+}
+
 struct RejectedCase {
     const char* name;
     std::string json;
@@ -177,10 +183,11 @@ TEST_F(LevelData, MistypedValuesReadAsZeroOrEmpty) {
     kpx_LevelData* level = kpx_LevelData::getInstance();
     level->InitLveleData(8);
     EXPECT_EQ(level->m_pieceCodes, (Codes{"A", "B"}));
-    EXPECT_EQ(level->m_levelType, 0);
-    EXPECT_EQ(level->m_levelCondition, 0);
+    // Read as 0 and no limit at all, the limit is refused for a playable one.
+    EXPECT_EQ(level->m_levelType, 1);
+    EXPECT_EQ(level->m_levelCondition, kpx_LevelData::kDefaultMoves);
     EXPECT_TRUE(level->m_objTargets.empty());
-    EXPECT_TRUE(level->m_spawnChances.empty());
+    EXPECT_EQ(level->m_spawnChances, defaultSpawns());
     EXPECT_EQ(level->m_actionChances, (Chances{{"B", 0}, {"T", 2}}));
     EXPECT_EQ(level->m_masteryScore[2], 0);
     for (const char* what : {"levelTpye", "levelCondition", "target", "gemSpawnChance", "ActionChance B",
@@ -198,10 +205,59 @@ TEST_F(LevelData, ALevelWithoutABoardObjectIsAnEmptyBoard) {
         level->InitLveleData(6);
         EXPECT_EQ(level->GetViewSize(), engine::Size(0, 0));
         EXPECT_TRUE(level->m_tileCodes.empty());
-        EXPECT_TRUE(level->m_spawnChances.empty());
+        EXPECT_EQ(level->m_spawnChances, defaultSpawns());
         EXPECT_EQ(level->m_targetType, 0);
         EXPECT_TRUE(log.contains("\"board\"") && log.contains("\"Objective\""));
     }
 }
+
+// Values that would make a level endless (no move or second to play, nothing to refill with)
+// are refused for playable ones, with one log line each.
+struct EndlessCase {
+    const char* name;
+    std::string objective;  // "levelTpye" and "levelCondition"
+    std::string spawns;
+    int type;
+    int limit;
+    Chances chances;
+    const char* logged;
+};
+void PrintTo(const EndlessCase& c, std::ostream* out) { *out << c.name; }
+
+class EndlessLevel : public LevelData, public ::testing::WithParamInterface<EndlessCase> {};
+
+TEST_P(EndlessLevel, IsPlayedWithAPlayableValue) {
+    const EndlessCase& c = GetParam();
+    writeLevel(8, levelWith(kBoard2x1, R"("Objective": {)" + c.objective + R"(, "targetType": 1, "target": 50},
+        "gemSpawnChance": )" + c.spawns + R"(, "ActionChance": {}, "levelMasteryScore1": 1,
+        "levelMasteryScore2": 2, "levelMasteryScore3": 3)"));
+    engine::LogCapture log;
+    kpx_LevelData* level = kpx_LevelData::getInstance();
+    level->InitLveleData(8);
+    EXPECT_EQ(level->m_levelType, c.type);
+    EXPECT_EQ(level->m_levelCondition, c.limit);
+    EXPECT_EQ(level->m_spawnChances, c.chances);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.count(c.logged), 1) << (log.lines().empty() ? "(nothing logged)" : log.lines().front());
+}
+
+const char* const kMoves = R"("levelTpye": 1, "levelCondition": 12)";
+const char* const kSpawns = R"({"A": 5, "B": 5})";
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelData, EndlessLevel,
+    ::testing::Values(
+        EndlessCase{"NoMoves", R"("levelTpye": 1, "levelCondition": 0)", kSpawns, 1, kpx_LevelData::kDefaultMoves,
+                    {{"A", 5}, {"B", 5}}, "\"levelCondition\" is 0"},
+        EndlessCase{"NegativeSeconds", R"("levelTpye": 2, "levelCondition": -30)", kSpawns, 2,
+                    kpx_LevelData::kDefaultSeconds, {{"A", 5}, {"B", 5}}, "\"levelCondition\" is -30"},
+        EndlessCase{"NoLimitKind", R"("levelTpye": 3, "levelCondition": 12)", kSpawns, 1, 12, {{"A", 5}, {"B", 5}},
+                    "\"levelTpye\" is 3"},
+        EndlessCase{"AllWeightsZero", kMoves, R"({"C": 0, "A": 0, "B": 0})", 1, 12, {{"A", 1}, {"B", 1}, {"C", 1}},
+                    "no piece a weight above 0; A, B, C fall in alike"},
+        EndlessCase{"OneKindAtZero", kMoves, R"({"B": 0})", 1, 12, defaultSpawns(), "A, B, C, D, E fall in alike"},
+        EndlessCase{"NegativeWeightReadsAsZero", kMoves, R"({"A": -5, "B": 5, "C": 5})", 1, 12,
+                    {{"A", 0}, {"B", 5}, {"C", 5}}, "gives \"A\" the weight -5; read as 0"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "PlayFixture.h"
 #include "engine/core/Director.h"
 #include "engine/ui/Widget.h"
+#include "kpx_MoveMode.h"
 #include "kpx_TutorialManager.h"
 
 namespace {
@@ -56,6 +57,29 @@ TEST_F(GameScene, TouchesAreRefusedWithNothingLeftOrWhileTheBoosterDialogIsOpen)
     ASSERT_EQ(hud->getMovesLeft(), 0);
     frames(60);
     EXPECT_FALSE(game->ccTouchBegan(&touch));
+}
+
+// The seconds of a clock piece are no moves: once the moves are spent the board takes no swap
+// and the counter stays at 0.
+TEST_F(GameScene, AClockPieceInAMovesLevelGivesNoSwapAfterTheLastMove) {
+    // Swapping (2, 4) with (2, 5) lines up three D in column 4, away from the first line.
+    play(level({"XXXXXX", "XXXXXX", "XXXXXX"}, {"ABACDE", "CtDEDC", "DCEDED"}), moves(1));
+    startPlay();
+    swap(0, 1, 1, 1);  // the last move; the clock piece goes with the line
+    ASSERT_EQ(hud->getMovesLeft(), 0);
+    auto* mode = dynamic_cast<kpx_MoveMode*>(board_->getLogic());
+    ASSERT_NE(mode, nullptr);
+    ASSERT_TRUE(host->runUntil([&] { return hud->getTimeLeft() > 0 && !hud->isMove() && mode->getCanTouch(); }, 120))
+        << "the clock piece granted its seconds and the board came to rest";
+
+    int row, col, toRow, toCol;
+    ASSERT_TRUE(findSwap(row, col, toRow, toCol));
+    const kpx_Obj* before = board_->getObj(row, col);
+    swap(row, col, toRow, toCol);
+    frames(1);
+    EXPECT_EQ(board_->getObj(row, col), before) << "a swap was taken";
+    EXPECT_EQ(hud->getMovesLeft(), 0);
+    EXPECT_EQ(hud->getCounterText(), "0");
 }
 
 // Open modal screens keep the back key to themselves; during play it opens the pause screen.
