@@ -31,8 +31,8 @@ void removeScratch(const std::string& name);
 
 // Plays `level` headless from its game scene (the level file as the search path finds it): the
 // bot makes up to `moves` swaps. Between two swaps the game must get on within a game minute:
-// take the next swap, or end the level (a level-end screen over the board). A level the loader
-// refuses, or whose board never takes a first swap nor ends, fails() only when it has a board.
+// take the next swap, or end the level (a level-end screen over the board); otherwise fail(). A
+// level the loader refuses (no board) ends the run at once.
 void shortRun(int level, int moves);
 
 }  // namespace kpxfuzz
