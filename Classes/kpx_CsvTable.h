@@ -57,7 +57,6 @@ public:
         for (const Record& record : m_rows) m_shared.push_back(std::make_shared<const Record>(record));
     }
 
-
     const std::vector<Record>& rows() const { return m_rows; }
 
     Record byKey(const std::string& key) const { return m_rows.empty() ? Record() : m_rows[indexOf(key)]; }

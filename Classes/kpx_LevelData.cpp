@@ -151,7 +151,8 @@ private:
     void playableLimit(bool reportKind, bool reportLimit) {
         int& kind = m_data.m_levelType;
         if (kind != 1 && kind != 2) {
-            if (reportKind) warn("\"levelTpye\" is " + std::to_string(kind) + ", neither 1 (moves) nor 2 (time); read as 1");
+            if (reportKind)
+                warn("\"levelTpye\" is " + std::to_string(kind) + ", neither 1 (moves) nor 2 (time); read as 1");
             kind = 1;
         }
         int& limit = m_data.m_levelCondition;

@@ -125,6 +125,12 @@ void ArmatureAnimation::startWait(const std::string& movement, bool byFrameEvent
     m_wait = {std::move(reached), event, byFrameEvent, m_generation};
 }
 
+bool ArmatureAnimation::reaches(const Pending& event) const {
+    if (!m_wait.reached || m_wait.generation != m_generation) return false;
+    if (!event.frameEvent) return event.type != MovementEventType::START;
+    return m_wait.byFrameEvent && (m_wait.event.empty() || event.frameEvent->name == m_wait.event);
+}
+
 // Runs the wait's call-back once; the wait is over before it runs.
 void ArmatureAnimation::reachWait() {
     std::function<void()> reached;
@@ -246,12 +252,10 @@ void ArmatureAnimation::deliver() {
 }
 
 void ArmatureAnimation::send(const Pending& event) {
-    if (m_wait.reached && m_wait.generation == m_generation) {
-        const bool reached = event.frameEvent
-                                 ? m_wait.byFrameEvent && (m_wait.event.empty() || event.frameEvent->name == m_wait.event)
-                                 : event.type != MovementEventType::START;
-        if (reached) reachWait();
-        if (m_generation != m_wait.generation) return;  // the wait's call-back played or stopped
+    if (reaches(event)) {
+        const unsigned generation = m_generation;
+        reachWait();
+        if (m_generation != generation) return;  // the wait's call-back played or stopped
     }
     // Copied: a call-back may replace itself while it runs.
     if (event.frameEvent) {

@@ -141,6 +141,8 @@ private:
     void start(const MovementDef& movement, int durationTween, int loop);
     void startWait(const std::string& movement, bool byFrameEvent, const std::string& event,
                    std::function<void()> reached);
+    // The event reaches the wait of the movement playing.
+    bool reaches(const Pending& event) const;
     void reachWait();
     void refuse(const std::string& what);
     void halt();

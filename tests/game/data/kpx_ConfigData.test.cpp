@@ -68,8 +68,9 @@ TEST_P(PlayableSetting, IsReadAsItsFallbackWhenTheGameCannotPlayWithIt) {
     engine::LogCapture log;
     const auto read = [&] {
         if (std::string(c.key) == "max_level") return static_cast<float>(kpx_LevelScene::levelCount());
-        engine::RefPtr<kpx_flopLogic> flop(kpx_flopLogic::create(nullptr));
-        return flop->getFallFactor();
+        const float factor = kpx_flopLogic::create(nullptr)->getFallFactor();
+        engine::AutoreleasePool::instance().drain();  // no frame runs here to drain it
+        return factor;
     };
     EXPECT_FLOAT_EQ(read(), c.read);
     EXPECT_FLOAT_EQ(read(), c.read);
