@@ -3,9 +3,17 @@
 #   ./test.sh             optimised build (out/default)
 #   ./test.sh --sanitize  the same suite under ASan + UBSan + LSan (out/asan)
 #   ./test.sh --arch arm64|armhf  cross-built for ARM, the tests under qemu-user (out/<arch>)
+#   ./test.sh --fuzz [S]  every fuzz target for S seconds (default 3) from its corpus (out/fuzz, clang)
 # Missing Debian packages are installed first (as root).
 set -euo pipefail
 cd "$(dirname "$0")"
+
+if [ "${1:-}" = "--fuzz" ]; then
+  scripts/install-deps.sh
+  cmake --preset fuzz > /dev/null
+  cmake --build --preset fuzz
+  exec tests/fuzz/run.sh "${2:-3}"
+fi
 
 preset=default
 case "${1:-}" in

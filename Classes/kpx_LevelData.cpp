@@ -1,10 +1,10 @@
 #include "kpx_LevelData.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include "engine/core/Log.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/Json.h"
 #include "kpx_ActionData.h"
 #include "kpx_GridData.h"
 #include "kpx_ObjData.h"
@@ -294,12 +294,11 @@ bool kpx_LevelData::LoadLevelFile(const std::string& path, std::string* refusal)
     if (bytes.empty()) return refuse("the file is missing or empty");  // the file utilities have said why
 
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseIterativeFlag>(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (document.HasParseError() || !document.IsObject()) {
-        const std::string why = document.HasParseError() ? rapidjson::GetParseError_En(document.GetParseError())
-                                                         : "not a JSON object";
-        engine::log("kpx_LevelData: %s is not a level (%s); the previous level stays", path.c_str(), why.c_str());
-        return refuse(why);
+    std::string error = "not a JSON object";
+    if (!engine::parseJson(reinterpret_cast<const char*>(bytes.data()), bytes.size(), document, error) ||
+        !document.IsObject()) {
+        engine::log("kpx_LevelData: %s is not a level (%s); the previous level stays", path.c_str(), error.c_str());
+        return refuse(error);
     }
     kpx_LevelData next(*this);
     LevelReader reader(path, next);

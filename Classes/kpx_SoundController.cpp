@@ -1,13 +1,13 @@
 #include "kpx_SoundController.h"
 
 #include <cstdlib>
-
-#include <rapidjson/error/en.h>
+#include <string>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/services/Audio.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/Json.h"
 #include "kpx_UserData.h"
 
 int kpx_SoundController::m_bgmId = 0;
@@ -45,10 +45,9 @@ void kpx_SoundController::InitSoundData(const char* path) {
     m_files.clear();
     const std::string name = path ? path : "";
     const std::string json = engine::FileUtils::instance().getStringFromFile(name);
-    m_doc.Parse(json.data(), json.size());
-    if (m_doc.HasParseError()) {
-        engine::log("kpx_SoundController: sound table \"%s\" is not JSON (%s at offset %zu); no sounds",
-                    name.c_str(), rapidjson::GetParseError_En(m_doc.GetParseError()), m_doc.GetErrorOffset());
+    std::string error;
+    if (!engine::parseJson(json, m_doc, error)) {
+        engine::log("kpx_SoundController: sound table \"%s\" is not JSON (%s); no sounds", name.c_str(), error.c_str());
         return;
     }
     const rapidjson::Value* urls = nullptr;

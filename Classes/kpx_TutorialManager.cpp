@@ -13,6 +13,7 @@
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/Json.h"
 #include "kpx_Atlas.h"
 #include "kpx_Grid.h"
 #include "kpx_Obj.h"
@@ -37,8 +38,8 @@ constexpr float kSkipY = 220;
 bool parseObject(const char* file, rapidjson::Document& doc) {
     engine::FileUtils& files = engine::FileUtils::instance();
     const std::string text = files.getStringFromFile(files.fullPathForFilename(file));
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    if (!doc.HasParseError() && doc.IsObject()) return true;
+    std::string error;
+    if (engine::parseJson(text, doc, error) && doc.IsObject()) return true;
     engine::log("kpx_TutorialManager: %s is not a tutorial file", file);
     return false;
 }

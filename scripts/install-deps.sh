@@ -8,6 +8,10 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   rapidjson-dev default-jdk-headless
   libcairo2-dev libjpeg-dev libpng-dev fonts-dejavu-core libsdl2-dev xvfb
+  # Installed without recommends, so what a tool needs at run time that its recommends would
+  # bring is named here: xvfb-run needs xauth; clang's sanitizer and libFuzzer runtimes come in
+  # libclang-rt-14-dev; llvm gives llvm-symbolizer, so sanitizer reports name their lines.
+  xauth clang libclang-rt-14-dev llvm
 )
 
 missing=()

@@ -1,12 +1,13 @@
 #include "engine/armature/ArmatureData.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+
+#include "engine/services/Json.h"
 
 namespace engine {
 namespace {
@@ -246,12 +247,7 @@ int ArmatureDef::findBone(const std::string& bone) const {
 
 bool parseAnimationFile(const std::string& json, std::vector<ArmatureDef>& out, std::string& error) {
     rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
-    if (document.HasParseError()) {
-        error = "malformed JSON at offset " + std::to_string(document.GetErrorOffset()) + ": " +
-                rapidjson::GetParseError_En(document.GetParseError());
-        return false;
-    }
+    if (!parseJson(json, document, error)) return false;
     std::vector<ArmatureDef> parsed;
     if (!Parser(error).file(document, parsed)) return false;
     out.insert(out.end(), std::make_move_iterator(parsed.begin()), std::make_move_iterator(parsed.end()));

@@ -21,6 +21,7 @@ namespace {
 // [Paths]
 
 const char kFileName[] = "settings.kpx";
+const char kPreviousSuffix[] = ".prev";
 const char kTemporarySuffix[] = ".tmp";
 const char kAsideSuffix[] = ".corrupt-";
 
@@ -202,7 +203,9 @@ bool decode(const std::string& file, Values& values, std::string& reason) {
 
 // [File access]
 
-enum class ReadResult { Missing, Read, Failed };
+// NotAFile: something else than a regular file (a directory, say) holds the name: damage, as a
+// file not ours is. Failed: the file is there but may not be read (permissions, I/O): an error.
+enum class ReadResult { Missing, Read, NotAFile, Failed };
 
 ReadResult readFile(const std::string& path, std::string& out, std::string& error) {
     out.clear();
@@ -211,6 +214,11 @@ ReadResult readFile(const std::string& path, std::string& out, std::string& erro
         if (errno == ENOENT) return ReadResult::Missing;
         error = errnoText();
         return ReadResult::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ReadResult::NotAFile;
     }
     char buffer[16 * 1024];
     for (;;) {
@@ -266,6 +274,7 @@ std::string SettingsStore::defaultDirectory() {
 }
 
 std::string SettingsStore::filePath() const { return isOpen() ? joinPath(m_directory, kFileName) : std::string(); }
+std::string SettingsStore::previousPath() const { return isOpen() ? filePath() + kPreviousSuffix : std::string(); }
 
 void SettingsStore::open(const std::string& directory) {
     close();
@@ -288,34 +297,60 @@ void SettingsStore::close() {
     m_directory.clear();
     m_dirty = false;
     m_failureLogged = false;
+    m_unreadable.clear();
 }
 
 void SettingsStore::load() {
-    std::string contents;
-    std::string reason;
-    switch (readFile(filePath(), contents, reason)) {
-    case ReadResult::Missing:
+    const Generation current = loadGeneration(filePath());
+    if (current == Generation::Good || current == Generation::Unreadable) return;
+    // The newest is damaged, or missing because a flush died between its two renames.
+    switch (loadGeneration(previousPath())) {
+    case Generation::Good:
+        log("SettingsStore: using the previous generation %s", previousPath().c_str());
         return;
-    case ReadResult::Failed:
-        quarantine("unreadable: " + reason);
+    case Generation::Damaged:
+        log("SettingsStore: no generation of %s is whole; using defaults", filePath().c_str());
         return;
-    case ReadResult::Read:
-        if (!decode(contents, m_values, reason)) quarantine(reason);
+    case Generation::Missing:
+        if (current == Generation::Damaged) log("SettingsStore: no previous generation; using defaults");
+        return;
+    case Generation::Unreadable:
         return;
     }
 }
 
-void SettingsStore::quarantine(const std::string& reason) {
+SettingsStore::Generation SettingsStore::loadGeneration(const std::string& path) {
     m_values.clear();
-    const std::string path = filePath();
+    std::string contents;
+    std::string reason;
+    switch (readFile(path, contents, reason)) {
+    case ReadResult::Missing:
+        return Generation::Missing;
+    case ReadResult::Failed:
+        // Not damage: the file may be whole. It stays where it is and nothing is written over it.
+        m_unreadable = "cannot read " + path + ": " + reason;
+        log("SettingsStore: %s; using defaults and saving nothing this run", m_unreadable.c_str());
+        return Generation::Unreadable;
+    case ReadResult::NotAFile:
+        reason = "not a regular file";
+        break;
+    case ReadResult::Read:
+        if (decode(contents, m_values, reason)) return Generation::Good;
+        break;
+    }
+    quarantine(path, reason);
+    return Generation::Damaged;
+}
+
+void SettingsStore::quarantine(const std::string& path, const std::string& reason) {
+    m_values.clear();
     std::string aside;
     for (int n = 1; aside.empty() || pathExists(aside); ++n) aside = path + kAsideSuffix + std::to_string(n);
     if (::rename(path.c_str(), aside.c_str()) == 0) {
-        log("SettingsStore: %s is damaged (%s); moved it to %s and using defaults", path.c_str(), reason.c_str(),
-            aside.c_str());
+        log("SettingsStore: %s is damaged (%s); moved it to %s", path.c_str(), reason.c_str(), aside.c_str());
     } else {
-        log("SettingsStore: %s is damaged (%s) and could not be moved aside (%s); using defaults", path.c_str(),
-            reason.c_str(), errnoText().c_str());
+        log("SettingsStore: %s is damaged (%s) and could not be moved aside (%s)", path.c_str(), reason.c_str(),
+            errnoText().c_str());
     }
 }
 
@@ -348,11 +383,12 @@ void SettingsStore::setStringForKey(const char* key, const std::string& value) {
 }
 
 bool SettingsStore::flush() {
-    if (!isOpen()) {
-        reportFlushFailure("the store was never opened and lives in memory only");
+    if (!isOpen()) return false;  // in memory by choice: nothing to report
+    if (!m_dirty) return true;
+    if (!m_unreadable.empty()) {
+        reportFlushFailure(m_unreadable + " (not replaced)");
         return false;
     }
-    if (!m_dirty) return true;
     std::string error;
     if (!writeFile(encode(m_values), error)) {
         reportFlushFailure(error);
@@ -375,6 +411,13 @@ bool SettingsStore::writeFile(const std::string& contents, std::string& error) c
     if (!written) error = "cannot write " + temporary + ": " + errnoText();
     if (::close(fd) != 0 && written) {
         error = "cannot write " + temporary + ": " + errnoText();
+        written = false;
+    }
+    // The newest generation becomes the previous one, then the new file the newest. A crash
+    // between the two renames leaves no newest file, and load() takes the previous one.
+    const std::string previous = previousPath();
+    if (written && pathExists(path) && ::rename(path.c_str(), previous.c_str()) != 0) {
+        error = "cannot keep " + path + " as " + previous + ": " + errnoText();
         written = false;
     }
     if (written && ::rename(temporary.c_str(), path.c_str()) != 0) {

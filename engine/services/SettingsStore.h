@@ -3,17 +3,24 @@
 //
 // Lifetime: open(directory) loads "settings.kpx" from that directory at once (creating the
 // directory if needed); close() flushes what is unsaved and forgets every value. Before open() the
-// store works in memory only and flush() fails. Values set before open() are dropped by it: the
-// store is what the file says. Destroying a store does not flush; hosts close() it.
+// store works in memory only, by choice: flush() answers false and logs nothing. Values set before
+// open() are dropped by it: the store is what the file says. Destroying a store does not flush;
+// hosts close() it.
 // Types: a key holds the type it was last written with; reading it as another type gives the
 // caller's default.
 // Saving: setters change memory and mark the store dirty; flush() writes the whole store to a
-// temporary file in the same directory, syncs it, renames it over the old file and syncs the
-// directory, so a crash at any moment leaves either the old or the new store, never a mix. On a
-// failure before the rename the old file is untouched, the temporary file is removed, flush()
-// answers false and the store stays dirty; a run of failures is logged once.
-// Damage: a file that is empty, truncated, bit-flipped or not ours reads as defaults, is renamed to
-// "settings.kpx.corrupt-<n>" (the first free n from 1) and logged once.
+// temporary file in the same directory, syncs it, renames the newest file to "settings.kpx.prev"
+// (the previous generation, replacing the one before), renames the temporary file to
+// "settings.kpx" and syncs the directory, so a crash at any moment leaves the old or the new
+// store whole, never a mix. On a failure before the renames both generations are untouched, the
+// temporary file is removed, flush() answers false and the store stays dirty; a run of failures
+// is logged once.
+// Damage: a generation that is empty, truncated, bit-flipped or not ours is renamed to
+// "<its name>.corrupt-<n>" (the first free n from 1) and logged once. A damaged or missing newest
+// generation falls back to the previous one; only when neither is whole do defaults load.
+// Errors: a generation that is there but cannot be read (permission denied, I/O error) is not
+// damage: it is left where it is, the store starts from defaults, and every flush of this opening
+// fails (logged once) rather than write over it.
 //
 // File format, text, version 1:
 //   kpx-settings 1 <body length in bytes> <CRC-32 of the body, 8 lowercase hex digits>\n
@@ -43,6 +50,8 @@ public:
     bool isOpen() const { return !m_directory.empty(); }
     // The store's file, empty while not open.
     std::string filePath() const;
+    // The previous generation's file, empty while not open.
+    std::string previousPath() const;
 
     bool getBoolForKey(const char* key, bool def = false) const;
     int getIntegerForKey(const char* key, int def = 0) const;
@@ -61,8 +70,12 @@ private:
     template <typename T>
     T read(const char* key, const T& def) const;
     void write(const char* key, Value value);
+    enum class Generation { Good, Missing, Damaged, Unreadable };
+
     void load();
-    void quarantine(const std::string& reason);
+    // Fills the values from one generation's file; on anything but Good they are empty.
+    Generation loadGeneration(const std::string& path);
+    void quarantine(const std::string& path, const std::string& reason);
     bool writeFile(const std::string& contents, std::string& error) const;
     void reportFlushFailure(const std::string& error);
 
@@ -70,6 +83,7 @@ private:
     std::string m_directory;
     bool m_dirty = false;
     bool m_failureLogged = false;
+    std::string m_unreadable;  // why a generation could not be read; nothing is saved while set
 };
 
 }  // namespace engine

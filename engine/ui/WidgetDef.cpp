@@ -1,12 +1,13 @@
 #include "engine/ui/WidgetDef.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+
+#include "engine/services/Json.h"
 
 // Index: type names and defaults, member readers (Fields), widget parsing, animation parsing, entry.
 
@@ -363,13 +364,7 @@ bool parseLayout(const std::string& json, LayoutDef& out, ParseIssues& issues) {
     issues = {};
     out = {};
     rapidjson::Document doc;
-    // Iterative parsing keeps the stack flat however deeply a file nests.
-    doc.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
-    if (doc.HasParseError()) {
-        issues.error = std::string("malformed JSON at offset ") + std::to_string(doc.GetErrorOffset()) + ": " +
-                       rapidjson::GetParseError_En(doc.GetParseError());
-        return false;
-    }
+    if (!parseJson(json, doc, issues.error)) return false;
     if (!doc.IsObject()) {
         issues.error = "expected an object at the top level";
         return false;

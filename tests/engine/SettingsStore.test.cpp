@@ -54,6 +54,7 @@ protected:
     }
 
     fs::path file() const { return m_dir / "settings.kpx"; }
+    fs::path previous() const { return m_dir / "settings.kpx.prev"; }
     fs::path aside(int n) const { return m_dir / ("settings.kpx.corrupt-" + std::to_string(n)); }
     void reopen() {
         m_store.close();
@@ -69,6 +70,7 @@ protected:
         m_store.close();
         return readBytes(file());
     }
+    void expectTheGenerationBeforeBehind(int g);
     void expectDefaults() {
         EXPECT_FALSE(m_store.getBoolForKey("flag"));
         EXPECT_EQ(m_store.getIntegerForKey("count", -1), -1);
@@ -124,13 +126,13 @@ TEST_F(SettingsStoreTest, AKeyReadAsAnotherTypeThanItWasWrittenWithGivesTheDefau
     EXPECT_EQ(m_store.getIntegerForKey(nullptr, 3), 3);
 }
 
-TEST_F(SettingsStoreTest, BeforeOpenTheStoreLivesInMemoryAndFlushFailsWithOneLogLine) {
+TEST_F(SettingsStoreTest, BeforeOpenTheStoreLivesInMemoryAndItsFlushesFailSilently) {
     engine::LogCapture capture;
     m_store.setIntegerForKey("n", 5);
     EXPECT_TRUE(m_store.isDirty());
     EXPECT_FALSE(m_store.flush());
     EXPECT_FALSE(m_store.flush());
-    EXPECT_EQ(capture.count("flush failed"), 1);
+    EXPECT_TRUE(capture.lines().empty());
     EXPECT_EQ(m_store.getIntegerForKey("n"), 5);
     EXPECT_TRUE(m_store.isDirty());
 
@@ -139,7 +141,7 @@ TEST_F(SettingsStoreTest, BeforeOpenTheStoreLivesInMemoryAndFlushFailsWithOneLog
     m_store.setIntegerForKey("n", 6);
     EXPECT_TRUE(m_store.flush());
     EXPECT_FALSE(m_store.isDirty());
-    EXPECT_EQ(capture.count("flush failed"), 1);
+    EXPECT_EQ(capture.count("flush failed"), 0);
 }
 
 TEST_F(SettingsStoreTest, OpenCreatesMissingDirectories) {
@@ -198,6 +200,114 @@ TEST_F(SettingsStoreTest, EverySingleBitFlipIsDetected) {
         m_store.close();
         fs::remove(aside(1));
     }
+}
+
+TEST_F(SettingsStoreTest, EachFlushKeepsTheGenerationBeforeItBesideTheNewest) {
+    m_store.open(m_dir.string());
+    for (int g = 1; g <= 3; ++g) {
+        m_store.setIntegerForKey("count", g);
+        ASSERT_TRUE(m_store.flush());
+    }
+    m_store.close();
+    fs::remove(file());
+    reopen();
+    EXPECT_EQ(m_store.getIntegerForKey("count"), 2);
+}
+
+// The two generations on disk, each whole (the sample store's values, the previous one with
+// count 41), damaged, missing or unreadable (a directory where the file should be stands for
+// damage that is no file at all).
+TEST_F(SettingsStoreTest, ADamagedNewestGenerationFallsBackToThePreviousAndOnlyBothDamagedGiveDefaults) {
+    enum State { Whole, Flipped, Truncated, Missing, Directory };
+    struct Case {
+        const char* name;
+        State newest, previous;
+        int count;  // read back; -1: defaults
+        int movedAside;
+    };
+    const Case cases[] = {
+        {"both whole", Whole, Whole, 42, 0},
+        {"newest flipped", Flipped, Whole, 41, 1},
+        {"newest truncated", Truncated, Whole, 41, 1},
+        {"newest missing (a flush died between its renames)", Missing, Whole, 41, 0},
+        {"newest a directory", Directory, Whole, 41, 1},
+        {"previous damaged, newest whole", Whole, Flipped, 42, 0},
+        {"both damaged", Flipped, Truncated, -1, 2},
+        {"newest damaged, no previous", Flipped, Missing, -1, 1},
+        {"neither there", Missing, Missing, -1, 0},
+    };
+    const std::string newest = writeSampleStore();
+    m_store.open(m_dir.string());
+    m_store.setIntegerForKey("count", 41);
+    ASSERT_TRUE(m_store.flush());
+    m_store.close();
+    const std::string older = readBytes(file());
+    auto place = [](const fs::path& path, State state, const std::string& bytes) {
+        fs::remove_all(path);
+        if (state == Whole) writeBytes(path, bytes);
+        if (state == Flipped) writeBytes(path, flipped(bytes, bytes.size() / 2, 3));
+        if (state == Truncated) writeBytes(path, bytes.substr(0, bytes.size() - 5));
+        if (state == Directory) fs::create_directories(path / "inner");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(m_dir)) fs::remove_all(entry.path());
+        place(file(), c.newest, newest);
+        place(previous(), c.previous, older);
+        engine::LogCapture capture;
+        m_store.open(m_dir.string());
+        EXPECT_EQ(m_store.getIntegerForKey("count", -1), c.count);
+        EXPECT_EQ(m_store.getStringForKey("name", "none"), c.count < 0 ? "none" : "text with spaces\nand = signs");
+        EXPECT_EQ(capture.count("damaged"), c.movedAside);
+        int aside = 0;
+        for (const auto& entry : fs::directory_iterator(m_dir))
+            aside += entry.path().filename().string().find(".corrupt-") != std::string::npos;
+        EXPECT_EQ(aside, c.movedAside);
+        // The next flush makes a whole newest generation and keeps a whole one before it.
+        m_store.setIntegerForKey("count", 43);
+        EXPECT_TRUE(m_store.flush());
+        reopen();
+        EXPECT_EQ(m_store.getIntegerForKey("count"), 43);
+        m_store.close();
+    }
+}
+
+// A store whose file is there but may not be read, opened by a user who may not read it (the
+// child drops root, which reads everything). Exit code 0: the store said so, started from
+// defaults, left the file where it was and never wrote over it.
+KPX_CHILD_MAIN(settings_unreadable_file) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 10;
+    const fs::path file = fs::path(args.at(0)) / "settings.kpx";
+    const std::string before = readBytes(file);
+    if (!before.empty()) return 11;  // the child can read it: nothing to test
+    engine::LogCapture capture;
+    engine::SettingsStore store;
+    store.open(args.at(0));
+    if (!capture.contains("cannot read " + file.string()) || capture.contains("damaged")) return 12;
+    if (store.getIntegerForKey("count", -1) != -1) return 13;
+    store.setIntegerForKey("count", 7);
+    if (store.flush() || store.flush() || capture.count("flush failed") != 1) return 14;
+    store.close();
+    if (std::distance(fs::directory_iterator(args.at(0)), fs::directory_iterator()) != 2) return 15;
+    return 0;
+}
+
+TEST_F(SettingsStoreTest, AnUnreadableFileIsAnErrorNotDamageAndIsNeverMovedAsideNorReplaced) {
+    writeSampleStore();
+    m_store.open(m_dir.string());
+    m_store.setIntegerForKey("count", 41);
+    ASSERT_TRUE(m_store.flush());
+    m_store.close();
+    const std::string good = readBytes(file());
+    fs::permissions(file(), fs::perms::none);
+    fs::permissions(m_dir, fs::perms::all);  // the child may write in the directory, not read the file
+    const pid_t child = kpxtest::spawnChild("settings_unreadable_file", {m_dir.string()});
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(exitCodeOf(child), 0);
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readBytes(file()), good);
+    reopen();
+    EXPECT_EQ(m_store.getIntegerForKey("count"), 41);
 }
 
 TEST_F(SettingsStoreTest, AStoreThatIsADirectoryIsMovedAsideToo) {
@@ -305,6 +415,29 @@ KPX_CHILD_MAIN(settings_writers) {
     return 0;
 }
 
+// On a copy of the store as a kill left it (newest generation g): with the newest file damaged,
+// the store opens the generation before it, whole.
+void SettingsStoreTest::expectTheGenerationBeforeBehind(int g) {
+    const fs::path copy = m_dir.string() + "-copy";
+    fs::remove_all(copy);
+    fs::copy(m_dir, copy);
+    const fs::path newest = copy / "settings.kpx";
+    if (!fs::exists(newest) || !fs::exists(copy / "settings.kpx.prev")) {
+        fs::remove_all(copy);
+        return;  // the first writer's first generation, or killed between the renames
+    }
+    const std::string bytes = readBytes(newest);
+    writeBytes(newest, flipped(bytes, bytes.size() / 2, 1));
+    engine::LogCapture capture;
+    engine::SettingsStore store;
+    store.open(copy.string());
+    EXPECT_EQ(store.getIntegerForKey("gen"), g - 1);
+    expectGeneration(store, g - 1);
+    EXPECT_EQ(capture.count("damaged"), 1);
+    store.close();
+    fs::remove_all(copy);
+}
+
 TEST_F(SettingsStoreTest, AWriterKilledAtAnyMomentLeavesExactlyOneWholeGeneration) {
     const int kills = 500;
     std::mt19937 random(1234);
@@ -352,6 +485,7 @@ TEST_F(SettingsStoreTest, AWriterKilledAtAnyMomentLeavesExactlyOneWholeGeneratio
         EXPECT_FALSE(capture.contains("damaged"));
         m_store.close();
         last = g;
+        expectTheGenerationBeforeBehind(g);
     }
     ::close(commandPipe[1]);
     EXPECT_EQ(exitCodeOf(child), 0);

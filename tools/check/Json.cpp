@@ -1,6 +1,6 @@
 #include "Json.h"
 
-#include <rapidjson/error/en.h>
+#include "engine/services/Json.h"
 
 #include <fstream>
 #include <iterator>
@@ -43,10 +43,9 @@ bool parseObjectFile(const std::string& path, rapidjson::Document& document, Pro
         return false;
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (document.HasParseError()) {
-        problems.error("file", std::string("not JSON: ") + rapidjson::GetParseError_En(document.GetParseError()) +
-                                   " at byte " + std::to_string(document.GetErrorOffset()));
+    std::string error;
+    if (!engine::parseJson(text, document, error)) {
+        problems.error("file", "not JSON: " + error);
         return false;
     }
     if (!document.IsObject()) {

@@ -14,7 +14,8 @@
 #include <string>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+
+#include "engine/services/Json.h"
 
 #include "Effects.h"
 #include "Mastering.h"
@@ -74,8 +75,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
-    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("soundUrl") || !doc["soundUrl"].IsArray()) {
+    std::string error;
+    if (!engine::parseJson(json, doc, error) || !doc.IsObject() || !doc.HasMember("soundUrl") || !doc["soundUrl"].IsArray()) {
         std::fprintf(stderr, "kpx_soundgen: \"%s\" is not a sound table (an object with a \"soundUrl\" array)\n",
                      argv[1]);
         return 1;

@@ -26,6 +26,7 @@
 #include "engine/nodes/BMFont.h"
 #include "engine/nodes/PictureHeader.h"
 #include "engine/render/software/PictureDecoder.h"
+#include "engine/services/Json.h"
 
 namespace {
 
@@ -208,8 +209,8 @@ TEST(Pictures, EveryPictureAnAnimationFileNamesIsGeneratedAtItsDocumentedSize) {
         ++files;
         rapidjson::Document doc;
         const std::string text = readFile(entry.path());
-        doc.Parse(text.data(), text.size());
-        ASSERT_FALSE(doc.HasParseError()) << entry.path();
+        std::string error;
+        ASSERT_TRUE(engine::parseJson(text, doc, error)) << entry.path() << ": " << error;
         collectPictures(doc, named);
     }
     ASSERT_GT(files, 0);
