@@ -47,7 +47,7 @@ TEST_F(DeepNesting, everyJsonReaderRefusesAMillionLevelsWithoutRunningOutOfStack
              delete kpx_TutorialManager::getInstance();
              kpx_TutorialManager::getInstance();
          },
-         "is not a tutorial configuration"},
+         "tutorial.json is not a tutorial file"},
         {"tutorial of a level", "kpx_Doc_JSON/tutorial_0001.json",
          [this](const std::string&) {
              delete kpx_TutorialManager::getInstance();
