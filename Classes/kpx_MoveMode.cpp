@@ -357,6 +357,44 @@ void kpx_MoveMode::getColAndRowChain(kpx_Obj* obj, ObjList& list, kpx_Obj*& cros
     }
 }
 
+bool kpx_MoveMode::s_verifyQuietScans = false;
+int kpx_MoveMode::s_quietScansVerified = 0;
+int kpx_MoveMode::s_quietScanMismatches = 0;
+
+// The scan reads nothing else of the board until it finds a line: the pieces, their records and
+// cells, and whether they are marked or being removed.
+void kpx_MoveMode::readScanInputs(std::vector<ScanInput>& inputs) const {
+    inputs.clear();
+    forEachCell([this, &inputs](int r, int c) {
+        const kpx_Obj* obj = objAt(r, c);
+        inputs.push_back(obj ? ScanInput{obj, &obj->getRecord(), obj->getRow(), obj->getCol(), obj->getIsNeedRemove(),
+                                         obj->getIsRemoveing()}
+                             : ScanInput{});
+        return true;
+    });
+}
+
+template <class PieceAt>
+bool kpx_MoveMode::startsLine(const PieceAt& pieces, kpx_Obj* obj) const {
+    if (!obj || obj->getIsNeedRemove() || obj->getIgnoreCheck()) return false;
+    const auto chainLength = [this, &pieces, obj](int dRow, int dCol) {
+        size_t length = 0;
+        forEachInChain(pieces, obj, dRow, dCol, [&length](kpx_Obj*) { ++length; });
+        return length;
+    };
+    return std::max(chainLength(0, 1), chainLength(1, 0)) >= 3;
+}
+
+template <class PieceAt>
+bool kpx_MoveMode::hasLine(const PieceAt& pieces) const {
+    bool found = false;
+    forEachCell([&](int r, int c) {
+        found = startsLine(pieces, pieces(r, c));
+        return !found;
+    });
+    return found;
+}
+
 // Until a line is found the scan only reads the board, so it reads the piece matrix once and
 // counts the runs there; a line found is listed from the board itself, and the matrix is read
 // again once the line has changed the board.
@@ -368,16 +406,19 @@ void kpx_MoveMode::CheckAndRemoveChain() {
         return true;
     });
 
-    const auto chainLength = [this, &pieces](kpx_Obj* obj, int dRow, int dCol) {
-        size_t length = 0;
-        forEachInChain(pieces, obj, dRow, dCol, [&length](kpx_Obj*) { ++length; });
-        return length;
-    };
+    // A board whose scan inputs are those of the last scan that found no line holds no line.
+    readScanInputs(m_scanInputs);
+    const bool unchanged = m_quietScanValid && m_scanInputs == m_quietScan;
+    if (unchanged && s_verifyQuietScans) {
+        ++s_quietScansVerified;
+        s_quietScanMismatches += hasLine(pieces);
+    }
+    bool lineFound = false;
     ObjList hRun, vRun;
-    forEachCell([&](int r, int c) {
+    if (!unchanged) forEachCell([&](int r, int c) {
         kpx_Obj* obj = pieces(r, c);
-        if (!obj || obj->getIsNeedRemove() || obj->getIgnoreCheck()) return true;
-        if (std::max(chainLength(obj, 0, 1), chainLength(obj, 1, 0)) < 3) return true;
+        if (!startsLine(pieces, obj)) return true;
+        lineFound = true;
         hRun.clear();
         vRun.clear();
         getColChain(obj, hRun);
@@ -400,6 +441,8 @@ void kpx_MoveMode::CheckAndRemoveChain() {
         pieces.read(m_atlas);
         return true;
     });
+    m_quietScanValid = !lineFound;
+    if (!unchanged && !lineFound) m_quietScan.swap(m_scanInputs);
 
     if (!m_isTouching) {
         m_firstObj = nullptr;
