@@ -38,6 +38,8 @@ bool gameCompleted() { return kpx_UserData::sharedUserData()->getisGameCompleted
 // board. Valid until something moves, adds or takes away a piece.
 class PieceMatrix {
 public:
+    // `cells` is the storage, kept by the caller so that a read allocates nothing.
+    explicit PieceMatrix(std::vector<kpx_Obj*>& cells) : m_cells(cells) {}
     void read(const kpx_Atlas* atlas) {
         m_rows = atlas ? atlas->getRows() : 0;
         m_cols = atlas ? atlas->getCols() : 0;
@@ -53,7 +55,7 @@ public:
 private:
     int m_rows = 0;
     int m_cols = 0;
-    std::vector<kpx_Obj*> m_cells;
+    std::vector<kpx_Obj*>& m_cells;
 };
 
 // ---- the combination table -------------------------------------------------------------------
@@ -399,10 +401,10 @@ bool kpx_MoveMode::hasLine(const PieceAt& pieces) const {
 // counts the runs there; a line found is listed from the board itself, and the matrix is read
 // again once the line has changed the board.
 void kpx_MoveMode::CheckAndRemoveChain() {
-    PieceMatrix pieces;
+    PieceMatrix pieces(m_pieceCells);
     pieces.read(m_atlas);
-    forEachCell([&pieces](int r, int c) {
-        if (kpx_Obj* obj = pieces(r, c)) obj->setIgnoreCheck(false);
+    forEachCell([this](int r, int c) {
+        if (kpx_Obj* obj = objAt(r, c)) obj->setIgnoreCheck(false);
         return true;
     });
 
@@ -592,7 +594,7 @@ void kpx_MoveMode::playTipsAnim(const ObjList& objs) {
 
 bool kpx_MoveMode::CheckGameStalemate() {
     if (gameFinished()) return true;
-    return m_atlas && !kpx_MoveSearch::firstMove(*this, *m_atlas, kpx_MoveSearch::kStalemate).empty();
+    return m_atlas && kpx_MoveSearch::hasMove(*this, *m_atlas, kpx_MoveSearch::kStalemate);
 }
 
 void kpx_MoveMode::CheckStalemate() {

@@ -141,6 +141,7 @@ private:
     static int s_quietScansVerified;
     static int s_quietScanMismatches;
     std::vector<ScanInput> m_scanInputs;  // reused every scan
+    std::vector<kpx_Obj*> m_pieceCells;   // the scan's piece matrix, reused
     std::vector<ScanInput> m_quietScan;
     bool m_quietScanValid = false;
     bool m_canTouch = false;

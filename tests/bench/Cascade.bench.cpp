@@ -3,18 +3,21 @@
 // HUD: score labels, stars and counters of every removal), actions and armatures, with drawing
 // off. Whenever the board comes to rest a row blast goes off, so every frame belongs to a
 // cascade: removals, falls and refills, scans. Measuring starts once the opening panel has gone;
-// the level's goal is out of reach, so it never ends. Reports the median and the worst frame.
+// the level's goal is out of reach, so it never ends. Reports the median and the worst frame, and
+// the allocations of 600 quiet frames once the last cascade has settled.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
 #include <string>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/host/HeadlessHost.h"
@@ -111,12 +114,35 @@ void BM_CascadeFrameOnANineByNineBoard(benchmark::State& state) {
         state.SetIterationTime(seconds);
         micros.push_back(seconds * 1e6);
     }
+    // For the fastest of several processes per frame (scripts/cascade-fastest.sh): every frame's
+    // time in frame order, one a line.
+    if (const char* path = std::getenv("KPX_CASCADE_FRAMES")) {
+        std::ofstream out(path);
+        for (double us : micros) out << us << '\n';
+    }
     std::sort(micros.begin(), micros.end());
     if (!micros.empty()) {
         state.counters["median_us"] = micros[micros.size() / 2];
         state.counters["worst_us"] = micros.back();
     }
     state.counters["blasts"] = blasts;
+
+    // Quiet frames: once the last cascade has settled (its last removal animations ended), ten
+    // seconds without a blast. The hint's pulse every five seconds allocates its actions.
+    host.runUntil([atlas] { return isQuiet(atlas); }, 600);
+    host.runFrames(120);
+    constexpr int kQuietFrames = 600;
+    uint64_t allocations = 0;
+    int allocatingFrames = 0;
+    for (int frame = 0; frame < kQuietFrames; ++frame) {
+        const uint64_t before = kpxbench::allocations();
+        host.step();
+        const uint64_t made = kpxbench::allocations() - before;
+        allocations += made;
+        allocatingFrames += made > 0;
+    }
+    state.counters["quiet_allocs_per_frame"] = static_cast<double>(allocations) / kQuietFrames;
+    state.counters["quiet_frames_allocating"] = allocatingFrames;
 
     game->removeFromParent();
     host.step();
