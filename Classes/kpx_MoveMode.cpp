@@ -364,11 +364,12 @@ int kpx_MoveMode::s_quietScansVerified = 0;
 int kpx_MoveMode::s_quietScanMismatches = 0;
 
 // The scan reads nothing else of the board until it finds a line: the pieces, their records and
-// cells, and whether they are marked or being removed.
-void kpx_MoveMode::readScanInputs(std::vector<ScanInput>& inputs) const {
+// cells, and whether they are marked or being removed. Every piece starts the scan not left out.
+void kpx_MoveMode::resetAndReadScanInputs(std::vector<ScanInput>& inputs) {
     inputs.clear();
     forEachCell([this, &inputs](int r, int c) {
-        const kpx_Obj* obj = objAt(r, c);
+        kpx_Obj* obj = objAt(r, c);
+        if (obj) obj->setIgnoreCheck(false);
         inputs.push_back(obj ? ScanInput{obj, &obj->getRecord(), obj->getRow(), obj->getCol(), obj->getIsNeedRemove(),
                                          obj->getIsRemoveing()}
                              : ScanInput{});
@@ -401,16 +402,11 @@ bool kpx_MoveMode::hasLine(const PieceAt& pieces) const {
 // counts the runs there; a line found is listed from the board itself, and the matrix is read
 // again once the line has changed the board.
 void kpx_MoveMode::CheckAndRemoveChain() {
-    PieceMatrix pieces(m_pieceCells);
-    pieces.read(m_atlas);
-    forEachCell([this](int r, int c) {
-        if (kpx_Obj* obj = objAt(r, c)) obj->setIgnoreCheck(false);
-        return true;
-    });
-
     // A board whose scan inputs are those of the last scan that found no line holds no line.
-    readScanInputs(m_scanInputs);
+    resetAndReadScanInputs(m_scanInputs);
     const bool unchanged = m_quietScanValid && m_scanInputs == m_quietScan;
+    PieceMatrix pieces(m_pieceCells);
+    if (!unchanged || s_verifyQuietScans) pieces.read(m_atlas);
     if (unchanged && s_verifyQuietScans) {
         ++s_quietScansVerified;
         s_quietScanMismatches += hasLine(pieces);

@@ -130,7 +130,7 @@ private:
                    removing == o.removing;
         }
     };
-    void readScanInputs(std::vector<ScanInput>& inputs) const;
+    void resetAndReadScanInputs(std::vector<ScanInput>& inputs);
     // `obj` is unmarked, not left out, and has a run of three or more through it.
     template <class PieceAt>
     bool startsLine(const PieceAt& pieces, kpx_Obj* obj) const;
