@@ -229,3 +229,5 @@ protected:
     engine::Sprite* m_dragSprite = nullptr;  // child while a booster is dragged
     engine::WeakRef<kpx_Obj> m_propTarget;
 };
+
+inline kpx_Obj* kpx_RemoveLogic::objAt(int row, int col) const { return m_atlas ? m_atlas->getObj(row, col) : nullptr; }

@@ -544,13 +544,15 @@ void kpx_GameLayer::iconReached(Icon* icon) {
 // Tiles of a kind whose goal is met go back to normal, unless they are being removed.
 void kpx_GameLayer::update(float dt) {
     (void)dt;
-    if (!m_board || m_gridGoalIcons.empty()) return;
+    const auto met = [](const kpx_Grid* icon) { return icon->gettargetNowNum2() >= icon->gettargetNum(); };
+    // Until a tile goal is met no tile has to change: the tiles are not walked.
+    if (!m_board || std::none_of(m_gridGoalIcons.begin(), m_gridGoalIcons.end(), met)) return;
     for (int row = 0; row < m_board->getRows(); ++row) {
         for (int col = 0; col < m_board->getCols(); ++col) {
             kpx_Grid* grid = m_board->getGrid(row, col);
             if (!grid || grid->getRecord().NextKey == "N" || grid->getIsRemoveing()) continue;
             for (const kpx_Grid* icon : m_gridGoalIcons) {
-                if (icon->getRecord().Key == grid->getRecord().Key && icon->gettargetNowNum2() >= icon->gettargetNum()) {
+                if (met(icon) && icon->getRecord().Key == grid->getRecord().Key) {
                     grid->recoverToNormal();
                     break;
                 }

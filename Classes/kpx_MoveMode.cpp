@@ -38,6 +38,8 @@ bool gameCompleted() { return kpx_UserData::sharedUserData()->getisGameCompleted
 // board. Valid until something moves, adds or takes away a piece.
 class PieceMatrix {
 public:
+    // `cells` is the storage, kept by the caller so that a read allocates nothing.
+    explicit PieceMatrix(std::vector<kpx_Obj*>& cells) : m_cells(cells) {}
     void read(const kpx_Atlas* atlas) {
         m_rows = atlas ? atlas->getRows() : 0;
         m_cols = atlas ? atlas->getCols() : 0;
@@ -53,7 +55,7 @@ public:
 private:
     int m_rows = 0;
     int m_cols = 0;
-    std::vector<kpx_Obj*> m_cells;
+    std::vector<kpx_Obj*>& m_cells;
 };
 
 // ---- the combination table -------------------------------------------------------------------
@@ -367,27 +369,64 @@ void kpx_MoveMode::getColAndRowChain(kpx_Obj* obj, ObjList& list, kpx_Obj*& cros
     }
 }
 
-// Until a line is found the scan only reads the board, so it reads the piece matrix once and
-// counts the runs there; a line found is listed from the board itself, and the matrix is read
-// again once the line has changed the board.
-void kpx_MoveMode::CheckAndRemoveChain() {
-    PieceMatrix pieces;
-    pieces.read(m_atlas);
-    forEachCell([&pieces](int r, int c) {
-        if (kpx_Obj* obj = pieces(r, c)) obj->setIgnoreCheck(false);
+bool kpx_MoveMode::s_verifyQuietScans = false;
+int kpx_MoveMode::s_quietScansVerified = 0;
+int kpx_MoveMode::s_quietScanMismatches = 0;
+
+// The scan reads nothing else of the board until it finds a line: the pieces, their records and
+// cells, and whether they are marked or being removed. Every piece starts the scan not left out.
+void kpx_MoveMode::resetAndReadScanInputs(std::vector<ScanInput>& inputs) {
+    inputs.clear();
+    forEachCell([this, &inputs](int r, int c) {
+        kpx_Obj* obj = objAt(r, c);
+        if (obj) obj->setIgnoreCheck(false);
+        inputs.push_back(obj ? ScanInput{obj, &obj->getRecord(), obj->getRow(), obj->getCol(), obj->getIsNeedRemove(),
+                                         obj->getIsRemoveing()}
+                             : ScanInput{});
         return true;
     });
+}
 
-    const auto chainLength = [this, &pieces](kpx_Obj* obj, int dRow, int dCol) {
+template <class PieceAt>
+bool kpx_MoveMode::startsLine(const PieceAt& pieces, kpx_Obj* obj) const {
+    if (!obj || obj->getIsNeedRemove() || obj->getIgnoreCheck()) return false;
+    const auto chainLength = [this, &pieces, obj](int dRow, int dCol) {
         size_t length = 0;
         forEachInChain(pieces, obj, dRow, dCol, [&length](kpx_Obj*) { ++length; });
         return length;
     };
-    ObjList hRun, vRun;
+    return std::max(chainLength(0, 1), chainLength(1, 0)) >= 3;
+}
+
+template <class PieceAt>
+bool kpx_MoveMode::hasLine(const PieceAt& pieces) const {
+    bool found = false;
     forEachCell([&](int r, int c) {
+        found = startsLine(pieces, pieces(r, c));
+        return !found;
+    });
+    return found;
+}
+
+// Until a line is found the scan only reads the board, so it reads the piece matrix once and
+// counts the runs there; a line found is listed from the board itself, and the matrix is read
+// again once the line has changed the board.
+void kpx_MoveMode::CheckAndRemoveChain() {
+    // A board whose scan inputs are those of the last scan that found no line holds no line.
+    resetAndReadScanInputs(m_scanInputs);
+    const bool unchanged = m_quietScanValid && m_scanInputs == m_quietScan;
+    PieceMatrix pieces(m_pieceCells);
+    if (!unchanged || s_verifyQuietScans) pieces.read(m_atlas);
+    if (unchanged && s_verifyQuietScans) {
+        ++s_quietScansVerified;
+        s_quietScanMismatches += hasLine(pieces);
+    }
+    bool lineFound = false;
+    ObjList hRun, vRun;
+    if (!unchanged) forEachCell([&](int r, int c) {
         kpx_Obj* obj = pieces(r, c);
-        if (!obj || obj->getIsNeedRemove() || obj->getIgnoreCheck()) return true;
-        if (std::max(chainLength(obj, 0, 1), chainLength(obj, 1, 0)) < 3) return true;
+        if (!startsLine(pieces, obj)) return true;
+        lineFound = true;
         hRun.clear();
         vRun.clear();
         getColChain(obj, hRun);
@@ -410,6 +449,8 @@ void kpx_MoveMode::CheckAndRemoveChain() {
         pieces.read(m_atlas);
         return true;
     });
+    m_quietScanValid = !lineFound;
+    if (!unchanged && !lineFound) m_quietScan.swap(m_scanInputs);
 
     if (!m_isTouching) {
         m_firstObj = nullptr;
@@ -559,7 +600,7 @@ void kpx_MoveMode::playTipsAnim(const ObjList& objs) {
 
 bool kpx_MoveMode::CheckGameStalemate() {
     if (gameFinished()) return true;
-    return m_atlas && !kpx_MoveSearch::firstMove(*this, *m_atlas, kpx_MoveSearch::kStalemate).empty();
+    return m_atlas && kpx_MoveSearch::hasMove(*this, *m_atlas, kpx_MoveSearch::kStalemate);
 }
 
 void kpx_MoveMode::CheckStalemate() {

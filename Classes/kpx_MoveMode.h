@@ -24,6 +24,8 @@
 #include "engine/core/Ref.h"
 #include "kpx_RemoveLogic.h"
 
+struct OBJ;
+
 class kpx_MoveMode final : public kpx_RemoveLogic {
 public:
     static constexpr float kSwapTime = 0.2f;
@@ -70,6 +72,16 @@ public:
     void DisposeFunction(kpx_Obj* origin, ObjList& chain);
     void markRemove(kpx_Obj* obj, int index);
 
+    // A scan whose inputs equal those of the last scan that found no line is skipped. With
+    // verifying on (tests), every skipped scan is also run read-only and a line it finds counted.
+    static void setVerifyQuietScans(bool on) {
+        s_verifyQuietScans = on;
+        s_quietScansVerified = 0;
+        s_quietScanMismatches = 0;
+    }
+    static int getQuietScansVerified() { return s_quietScansVerified; }
+    static int getQuietScanMismatches() { return s_quietScanMismatches; }
+
     // ---- hints ----
     void tipsTimer(float dt);
     void autoTips();
@@ -108,6 +120,32 @@ private:
     void dealOnce(ObjList pieces);
     bool isDeadBoardKept() const;
 
+    struct ScanInput {
+        const kpx_Obj* obj = nullptr;
+        const OBJ* record = nullptr;
+        int row = 0;
+        int col = 0;
+        bool needRemove = false;
+        bool removing = false;
+        bool operator==(const ScanInput& o) const {
+            return obj == o.obj && record == o.record && row == o.row && col == o.col && needRemove == o.needRemove &&
+                   removing == o.removing;
+        }
+    };
+    void resetAndReadScanInputs(std::vector<ScanInput>& inputs);
+    // `obj` is unmarked, not left out, and has a run of three or more through it.
+    template <class PieceAt>
+    bool startsLine(const PieceAt& pieces, kpx_Obj* obj) const;
+    template <class PieceAt>
+    bool hasLine(const PieceAt& pieces) const;
+
+    static bool s_verifyQuietScans;
+    static int s_quietScansVerified;
+    static int s_quietScanMismatches;
+    std::vector<ScanInput> m_scanInputs;  // reused every scan
+    std::vector<kpx_Obj*> m_pieceCells;   // the scan's piece matrix, reused
+    std::vector<ScanInput> m_quietScan;
+    bool m_quietScanValid = false;
     bool m_canTouch = false;
     bool m_isBusy = true;
     bool m_isTouching = false;

@@ -36,13 +36,23 @@ const Pattern kPatterns[] = {
 
 const Offset kRight{0, 1}, kLeft{0, -1}, kUp{-1, 0}, kDown{1, 0};
 
+// A move as found: two or three pieces, held without allocating (the stalemate check asks every
+// quiet frame).
+struct Move {
+    kpx_Obj* objs[3] = {};
+    int count = 0;
+    Move() = default;
+    Move(kpx_Obj* a, kpx_Obj* b, kpx_Obj* c = nullptr) : objs{a, b, c}, count(c ? 3 : 2) {}
+    bool empty() const { return count == 0; }
+};
+
 class Search {
 public:
     Search(const kpx_RemoveLogic& logic, const kpx_Atlas& atlas, const kpx_MoveSearch::Rules& rules)
         : m_logic(logic), m_atlas(atlas), m_rules(rules) {}
 
-    std::vector<kpx_Obj*> run() const {
-        std::vector<kpx_Obj*> move;
+    Move run() const {
+        Move move;
         for (int r = 0; r < m_atlas.getRows() && move.empty(); ++r)
             for (int c = 0; c < m_atlas.getCols() && move.empty(); ++c) move = atAnchor(r, c);
         return move;
@@ -57,7 +67,7 @@ private:
         return a && b && a->hasMatchKeyOf(*b);
     }
 
-    std::vector<kpx_Obj*> atAnchor(int r, int c) const {
+    Move atAnchor(int r, int c) const {
         kpx_Obj* p = m_atlas.getObj(r, c);
         if (!p) return {};
         if (movable(p)) {
@@ -66,7 +76,7 @@ private:
         if (c == m_atlas.getCols() - 1) return {};
         if (m_rules.patternsNeedMatchingAnchor && !matches(p)) return {};
         for (const Pattern& pattern : kPatterns) {
-            std::vector<kpx_Obj*> move = tryPattern(pattern, r, c);
+            const Move move = tryPattern(pattern, r, c);
             if (!move.empty()) return move;
         }
         return {};
@@ -92,7 +102,7 @@ private:
         return nullptr;
     }
 
-    std::vector<kpx_Obj*> tryPattern(const Pattern& pattern, int r, int c) const {
+    Move tryPattern(const Pattern& pattern, int r, int c) const {
         for (const Offset& o : {pattern.pair[0], pattern.pair[1], pattern.target})
             if (!inside(r + o.dRow, c + o.dCol)) return {};
         kpx_Obj* first = at(r, c, pattern.pair[0]);
@@ -117,5 +127,10 @@ private:
 
 std::vector<kpx_Obj*> kpx_MoveSearch::firstMove(const kpx_RemoveLogic& logic, const kpx_Atlas& atlas,
                                                 const Rules& rules) {
-    return Search(logic, atlas, rules).run();
+    const Move move = Search(logic, atlas, rules).run();
+    return std::vector<kpx_Obj*>(move.objs, move.objs + move.count);
+}
+
+bool kpx_MoveSearch::hasMove(const kpx_RemoveLogic& logic, const kpx_Atlas& atlas, const Rules& rules) {
+    return !Search(logic, atlas, rules).run().empty();
 }

@@ -25,4 +25,6 @@ public:
 
     // The pieces of the first move found (the ones a hint shows), empty when there is none.
     static std::vector<kpx_Obj*> firstMove(const kpx_RemoveLogic& logic, const kpx_Atlas& atlas, const Rules& rules);
+    // Whether firstMove finds one; allocates nothing.
+    static bool hasMove(const kpx_RemoveLogic& logic, const kpx_Atlas& atlas, const Rules& rules);
 };

@@ -92,7 +92,6 @@ engine::Vec2 kpx_RemoveLogic::PositionOfItem(int row, int col) const {
     return m_atlas ? m_atlas->positionOfItem(row, col) : engine::Vec2();
 }
 
-kpx_Obj* kpx_RemoveLogic::objAt(int row, int col) const { return m_atlas ? m_atlas->getObj(row, col) : nullptr; }
 
 bool kpx_RemoveLogic::isMoving(const kpx_Obj* obj) {
     return obj->getIsMoveing() || obj->getActionByTag(kMoveTag) != nullptr;

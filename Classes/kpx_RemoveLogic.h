@@ -152,7 +152,8 @@ protected:
 
     // Runs `then(obj)` after `seconds`, as an action of this node, if `obj` is still on the board.
     void afterDelay(float seconds, kpx_Obj* obj, std::function<void(kpx_Obj*)> then);
-    kpx_Obj* objAt(int row, int col) const;
+    // Defined in kpx_Atlas.h, inline: the match engine's walks read every cell many times a frame.
+    inline kpx_Obj* objAt(int row, int col) const;
     // A move of the piece runs (an action tagged kMoveTag, or IsMoveing).
     static bool isMoving(const kpx_Obj* obj);
     // A tile or an overlay of the board is being removed.

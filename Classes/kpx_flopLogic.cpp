@@ -46,21 +46,33 @@ bool kpx_flopLogic::Init(kpx_Atlas* atlas) {
 
 // ---- settling step ---------------------------------------------------------------------------
 
-bool kpx_flopLogic::isReady() const {
+kpx_flopLogic::Readiness kpx_flopLogic::readiness() const {
+    Readiness ready = Readiness::Full;
     for (int r = 0; r < m_rows; ++r) {
         for (int c = 0; c < m_cols; ++c) {
             const kpx_Obj* obj = m_atlas->getObj(r, c);
             const kpx_Grid* tile = m_atlas->getGrid(r, c);
             const kpx_Subjoin* overlay = m_atlas->getSubjoin(r, c);
-            if (obj && (obj->getIsRemoveing() || obj->getIsNeedRemove())) return false;
-            if ((tile && tile->getIsRemoveing()) || (overlay && overlay->getIsRemoveing())) return false;
+            if (obj && (obj->getIsRemoveing() || obj->getIsNeedRemove())) return Readiness::Waiting;
+            if ((tile && tile->getIsRemoveing()) || (overlay && overlay->getIsRemoveing())) return Readiness::Waiting;
+            if (!obj && !isNullGrid(r, c)) ready = Readiness::Vacant;
         }
     }
-    return true;
+    return ready;
 }
 
+// Every move of a settling step starts from an empty cell; on a full board the step only flips
+// the sweep.
 void kpx_flopLogic::CheckMove() {
-    if (m_atlas && isReady()) fillVacancies();
+    if (!m_atlas) return;
+    switch (readiness()) {
+        case Readiness::Waiting: return;
+        case Readiness::Vacant: fillVacancies(); return;
+        case Readiness::Full:
+            m_atlas->setBoolMusic(true);
+            m_sweepLeftToRight = !m_sweepLeftToRight;
+            return;
+    }
 }
 
 void kpx_flopLogic::fillVacancies() {

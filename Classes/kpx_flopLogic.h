@@ -55,7 +55,8 @@ public:
 private:
     kpx_flopLogic() = default;
 
-    bool isReady() const;
+    enum class Readiness { Waiting, Vacant, Full };  // Full: no empty cell
+    Readiness readiness() const;
     // An overlay that holds its piece but lets a falling piece come to rest in its cell.
     bool isReceiving(int row, int col) const;
     // Cell `row` of the column passes a piece down (a receiving start cell counts as open).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Action.h"
+#include "engine/core/Node.h"
 
 namespace engine {
 
@@ -23,6 +24,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     action->retain();
     element->actions.push_back(action);
+    ++target->m_actionCount;
     action->startWithTarget(target);
 }
 
@@ -30,6 +32,7 @@ void ActionManager::detach(Element& element, size_t index) {
     Action* action = element.actions[index];
     if (!action) return;
     element.actions[index] = nullptr;
+    --element.target->m_actionCount;
     action->detachTarget();
     action->release();
 }

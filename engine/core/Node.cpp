@@ -228,7 +228,9 @@ void Node::stopAllActions() { actions().removeAllActionsFromTarget(this); }
 
 void Node::stopActionByTag(int tag) { actions().removeActionByTag(tag, this); }
 
-Action* Node::getActionByTag(int tag) const { return actions().getActionByTag(tag, const_cast<Node*>(this)); }
+Action* Node::getActionByTag(int tag) const {
+    return m_actionCount ? actions().getActionByTag(tag, const_cast<Node*>(this)) : nullptr;
+}
 
 unsigned Node::numberOfRunningActions() const { return actions().numberOfRunningActionsInTarget(const_cast<Node*>(this)); }
 

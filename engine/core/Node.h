@@ -182,6 +182,9 @@ private:
 
     bool m_running = false;
     bool m_pausedByUser = false;
+    // Kept by the action manager: a node without actions is answered without a look-up.
+    unsigned m_actionCount = 0;
+    friend class ActionManager;
 };
 
 }  // namespace engine

@@ -79,7 +79,7 @@ public:
     void setBackend(AudioBackend* backend) { m_backend = backend; }
     AudioBackend* backend() const { return m_backend; }
 
-    static constexpr size_t kRecordLimit = 16384;
+    static constexpr size_t kRecordLimit = 4096;  // about 280 kB of requests
     const std::deque<AudioRequest>& requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
     int countEffect(const std::string& path) const;

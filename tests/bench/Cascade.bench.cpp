@@ -4,18 +4,22 @@
 // off. Whenever the board comes to rest a row blast goes off, so every frame belongs to a
 // cascade: removals, falls and refills, scans. Measuring starts once the opening panel has gone;
 // the level's goal is out of reach, so it never ends. Reports the median, the 90th percentile and
-// the worst frame. A second benchmark times drawing those frames (list and cairo rendering).
+// the worst frame, and the allocations of 600 quiet frames once the last cascade has settled. A
+// second benchmark times drawing those frames (list and cairo rendering).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <unistd.h>
 #include <string>
 #include <vector>
+
+#include "AllocationCount.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -117,6 +121,7 @@ public:
         ++m_blasts;
     }
     int blasts() const { return m_blasts; }
+    kpx_Atlas* atlas() const { return m_game->getBoard(); }
 
 private:
     engine::HeadlessHost m_host;
@@ -152,8 +157,32 @@ void BM_CascadeFrameOnANineByNineBoard(benchmark::State& state) {
         state.SetIterationTime(seconds);
         micros.push_back(seconds * 1e6);
     }
+    // For the fastest of several processes per frame (scripts/cascade-fastest.sh): every frame's
+    // time in frame order, one a line.
+    if (const char* path = std::getenv("KPX_CASCADE_FRAMES")) {
+        std::ofstream out(path);
+        for (double us : micros) out << us << '\n';
+    }
     reportTimes(state, micros);
     state.counters["blasts"] = board.blasts();
+
+    // Quiet frames: once the last cascade has settled (its last removal animations ended), ten
+    // seconds without a blast. The hint's pulse every five seconds allocates its actions.
+    kpx_Atlas* atlas = board.atlas();
+    board.host().runUntil([atlas] { return isQuiet(atlas); }, 600);
+    board.host().runFrames(120);
+    constexpr int kQuietFrames = 600;
+    uint64_t allocations = 0;
+    int allocatingFrames = 0;
+    for (int frame = 0; frame < kQuietFrames; ++frame) {
+        const uint64_t before = kpxbench::allocations();
+        board.host().step();
+        const uint64_t made = kpxbench::allocations() - before;
+        allocations += made;
+        allocatingFrames += made > 0;
+    }
+    state.counters["quiet_allocs_per_frame"] = static_cast<double>(allocations) / kQuietFrames;
+    state.counters["quiet_frames_allocating"] = allocatingFrames;
 }
 
 // Drawing a cascade frame of the game screen (720 x 1280): the draw list built from the scene and
