@@ -348,7 +348,10 @@ std::string kpx_RemoveLogic::effectArmature(const char* actionKey) {
 }
 
 void kpx_RemoveLogic::removeHomochromy(kpx_Obj* target, kpx_Obj* clearer) {
-    if (!clearer || !m_atlas) return;
+    // A clearer already on its way out (after its own clear, in a wave of two clearers, or with
+    // its removal movement playing) is left to that removal: firing it again would replace the
+    // movement that ends the removal, and the piece would stay on the board for good.
+    if (!clearer || !m_atlas || clearer->getIsRemoveing()) return;
     for (int r = clearer->getRow() - 1; r <= clearer->getRow() + 1 && !target; ++r)
         for (int c = clearer->getCol() - 1; c <= clearer->getCol() + 1 && !target; ++c)
             if (isCanRemove(objAt(r, c))) target = objAt(r, c);

@@ -147,10 +147,9 @@ TutorialPlayer::Act TutorialPlayer::onBoardStep(const kpx_Scene& scene, const Tu
     if (!from || !to || *from == *to) return Act::Waiting;
     shoot(pictureName("board"));
     m_passed.push_back({"board", 0});
-    // Held weakly before the drag: the frames of the drag may take the finger away.
-    const engine::WeakRef<engine::Node> finger(view.finger);
+    // Held before the drag: its frames may take the finger off the board and free it.
+    m_swapped = view.finger;
     m_finger.drag(Bot::screenPoint(*board, *from), Bot::screenPoint(*board, *to));
-    m_swapped = finger;
     m_watched.reset();
     return Act::Swapped;
 }

@@ -114,6 +114,39 @@ TEST_F(Effects, ABlastReachingAClearerFiresItAtTheColourOfTheBlastCentre) {
     EXPECT_EQ(countSounds(sounds, "caiqiu"), 1);
 }
 
+// A blast reaching a clearer that is already on its way out: while its removal movement plays
+// (the bomb of a wave of two clearers going off beside it), or while it waits in that wave.
+struct LeavingClearerCase {
+    const char* name;
+    std::function<void(kpx_RemoveLogic*, kpx_Obj* clearer, kpx_Obj* other)> sendOff;
+};
+
+class LeavingClearer : public Effects, public ::testing::WithParamInterface<LeavingClearerCase> {};
+
+TEST_P(LeavingClearer, IsLeftToItsRemovalAndTheBoardComesToRest) {
+    kpxtest::MatchAtlas* atlas = build(level(kTiles5, withPiece(withPiece(kBoard5, 2, 3, 'N'), 4, 3, 'N')));
+    kpx_Obj* clearer = atlas->getObj(2, 3);
+    GetParam().sendOff(atlas->getLogic(), clearer, atlas->getObj(4, 3));
+    ASSERT_TRUE(clearer->getIsRemoveing());
+    const int clears = countSounds(sounds, "caiqiu");
+    atlas->getLogic()->ExplodeObjH(2, 1);
+    EXPECT_EQ(countSounds(sounds, "caiqiu"), clears);  // the clearer does not go off again
+    ASSERT_TRUE(runUntilQuiet(atlas)) << marks(atlas);
+    EXPECT_NE(atlas->getObj(2, 3), clearer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clearers, LeavingClearer,
+    ::testing::Values(LeavingClearerCase{"RemovalPlaying",
+                                         [](kpx_RemoveLogic* logic, kpx_Obj* clearer, kpx_Obj*) {
+                                             logic->CheckObj(clearer, SKILL_NONE);
+                                         }},
+                      LeavingClearerCase{"WaitingInAWave",
+                                         [](kpx_RemoveLogic* logic, kpx_Obj* clearer, kpx_Obj* other) {
+                                             logic->removeALL(other, clearer);
+                                         }}),
+    [](const ::testing::TestParamInfo<LeavingClearerCase>& p) { return p.param.name; });
+
 TEST_F(Effects, AClearerWithNoMatchingPieceAroundItStaysAndDoesNothing) {
     kpxtest::MatchAtlas* atlas = build(level({"XXXX", "XXXX", "XXXX"}, {"WWWA", "WNWW", "WWWW"}));
     kpx_Obj* clearer = atlas->getObj(1, 1);
