@@ -99,15 +99,15 @@ def lines_of_three(pieces, r, c, key):
 BOMB_COLOURS = ["A", "C", "B", "D", "E"]
 
 
-def build(level, spec):
-    shape = SHAPES[spec["shape"]]
+def build(level, desc):
+    shape = SHAPES[desc["shape"]]
     rows = len(shape)
     holes = {(r, c) for r in range(rows) for c in range(COLS) if shape[r][c] == "O"}
     tiles = [["O" if (r, c) in holes else "X" for c in range(COLS)] for r in range(rows)]
     pieces = [[" " if (r, c) in holes else "@" for c in range(COLS)] for r in range(rows)]
     subjoin = [["@"] * COLS for _ in range(rows)]
     rng = random.Random(level)
-    for what, region in spec.get("put", []):
+    for what, region in desc.get("put", []):
         cells = region_cells(region, rows, holes, rng)
         for n, (r, c) in enumerate(cells):
             if what in TILES:
@@ -128,23 +128,23 @@ def build(level, spec):
             else:
                 raise SystemExit(f"level {level}: unknown feature {what}")
     # Pieces under an overlay are fruit; the overlays hold nothing on crates.
-    limit_kind, limit = spec["limit"][0], int(spec["limit"][1:])
-    colours = ["A", "B", "C", "D", "E"] + (["F"] if spec.get("colours", 5) == 6 else [])
+    limit_kind, limit = desc["limit"][0], int(desc["limit"][1:])
+    colours = ["A", "B", "C", "D", "E"] + (["F"] if desc.get("colours", 5) == 6 else [])
     spawn = {key: 20 for key in colours}
-    spawn["A"] = spec.get("red", 20)
-    if spec.get("seeds"):
-        spawn["P"] = spec["seeds"]
-    actions = {"B": spec.get("bombs", 0)}
+    spawn["A"] = desc.get("red", 20)
+    if desc.get("seeds"):
+        spawn["P"] = desc["seeds"]
+    actions = {"B": desc.get("bombs", 0)}
     if limit_kind == "T":
-        actions["T"] = spec.get("clocks", 2)
-    goal = spec["goal"]
+        actions["T"] = desc.get("clocks", 2)
+    goal = desc["goal"]
     if "score" in goal:
         objective = {"targetType": 1, "target": goal["score"]}
     else:
         tile_goal = all(key in TILES for key in goal)
         objective = {"targetType": 3 if tile_goal else 2, "target": goal}
     objective = {"levelTpye": 1 if limit_kind == "M" else 2, "levelCondition": limit, **objective}
-    star1, star2, star3 = stars(goal, limit_kind, limit, spec.get("star1"))
+    star1, star2, star3 = stars(goal, limit_kind, limit, desc.get("star1"))
     data = {
         "board": {"visibleSize": {"width": COLS, "height": rows}, "tiles": tiles, "pieces": pieces,
                   "subjoin": subjoin},
@@ -155,7 +155,7 @@ def build(level, spec):
         "levelMasteryScore2": star2,
         "levelMasteryScore3": star3,
     }
-    if spec.get("mode") == "line":
+    if desc.get("mode") == "line":
         data["removeType"] = 1
     return data
 
@@ -193,21 +193,21 @@ NAMES = {"J": "jelly", "K": "thick jelly", "M": "red carpet", "G": "honey", "L":
          "N": "colour clearers", "bomb": "bombs"}
 
 
-def table_row(level, spec):
+def table_row(level, desc):
     """The level's row of the "Shipped levels" table in Resources/FORMATS.md."""
-    rows = len(SHAPES[spec["shape"]])
-    goal = spec["goal"]
+    rows = len(SHAPES[desc["shape"]])
+    goal = desc["goal"]
     goal_text = f"score {goal['score']}" if "score" in goal else ", ".join(
         f"{key} {'all' if count == -1 else count}" for key, count in goal.items())
-    uses = [("line mode: " if spec.get("mode") == "line" else "") + spec["shape"] + " board"]
-    uses += [f"{NAMES[what]} ({region})" for what, region in spec.get("put", [])]
-    if spec.get("bombs"):
+    uses = [("line mode: " if desc.get("mode") == "line" else "") + desc["shape"] + " board"]
+    uses += [f"{NAMES[what]} ({region})" for what, region in desc.get("put", [])]
+    if desc.get("bombs"):
         uses.append("bombs dropping in")
-    if spec["limit"][0] == "T":
+    if desc["limit"][0] == "T":
         uses.append("clocks")
-    if spec.get("colours", 5) == 6:
+    if desc.get("colours", 5) == 6:
         uses.append("6 colours")
-    limit = spec["limit"][1:] + " " + spec["limit"][0]
+    limit = desc["limit"][1:] + " " + desc["limit"][0]
     return f"| {level} | 8 × {rows} | {limit} | {goal_text} | {', '.join(uses)} |"
 
 
@@ -221,13 +221,13 @@ def main():
     with open(args.levels) as f:
         specs = json.load(f)
     if args.table:
-        for level, spec in sorted((int(k), v) for k, v in specs.items()):
-            print(table_row(level, spec))
+        for level, desc in sorted((int(k), v) for k, v in specs.items()):
+            print(table_row(level, desc))
         return
-    for level, spec in sorted(((int(k), v) for k, v in specs.items() if not k.startswith("_"))):
+    for level, desc in sorted(((int(k), v) for k, v in specs.items() if not k.startswith("_"))):
         path = os.path.join(args.resources, "kpx_guanqia", f"{level}.json")
         with open(path, "w") as f:
-            f.write(write_row(build(level, spec)))
+            f.write(write_row(build(level, desc)))
 
 
 if __name__ == "__main__":

@@ -45,32 +45,32 @@ def simulate(kpx, level, runs):
             return json.load(f)["levels"][0]
 
 
-def write_level(level, spec):
+def write_level(level, desc):
     path = os.path.join(RESOURCES, "kpx_guanqia", f"{level}.json")
     with open(path, "w") as f:
-        f.write(make_levels.write_row(make_levels.build(level, spec)))
+        f.write(make_levels.write_row(make_levels.build(level, desc)))
 
 
-def tune(kpx, level, spec, band, steps):
+def tune(kpx, level, desc, band, steps):
     low, high = band
     margin = min(5, (high - low) // 5)
-    kind = spec["limit"][0]
+    kind = desc["limit"][0]
     floor, ceiling = (5, 80) if kind == "M" else (15, 240)
     lo, hi = floor - 1, ceiling + 1  # limits known too hard / too easy
-    limit = int(spec["limit"][1:])
+    limit = int(desc["limit"][1:])
     log = []
     # A stopped run has left its last limit and first star in the level file: go on from there.
     try:
         with open(os.path.join(RESOURCES, "kpx_guanqia", f"{level}.json")) as f:
             written = json.load(f)
         limit = written["Objective"]["levelCondition"]
-        if written["levelMasteryScore1"] != make_levels.stars(spec["goal"], kind, limit)[0]:
-            spec["star1"] = written["levelMasteryScore1"]
+        if written["levelMasteryScore1"] != make_levels.stars(desc["goal"], kind, limit)[0]:
+            desc["star1"] = written["levelMasteryScore1"]
     except (OSError, ValueError, KeyError):
         pass
     for _ in range(steps):
-        spec["limit"] = f"{kind}{limit}"
-        write_level(level, spec)
+        desc["limit"] = f"{kind}{limit}"
+        write_level(level, desc)
         # A quick look first; the full 100 runs and CI's 20 only for a limit that looks right.
         quick = simulate(kpx, level, 40)
         rate, ci = quick["winPercent"], None
@@ -80,7 +80,7 @@ def tune(kpx, level, spec, band, steps):
             full, first = simulate(kpx, level, 100), simulate(kpx, level, 20)
             rate, ci = full["winPercent"], first["winPercent"]
             if full["starsPercent"][0] > 0:
-                spec["star1"] = make_levels.stars(spec["goal"], kind, limit, spec.get("star1"))[0] * 7 // 10 // 100 * 100
+                desc["star1"] = make_levels.stars(desc["goal"], kind, limit, desc.get("star1"))[0] * 7 // 10 // 100 * 100
                 log.append(f"{kind}{limit}:{rate:.0f}/{ci:.0f}:lower-star1")
                 continue
         log.append(f"{kind}{limit}:{rate:.0f}" + ("" if ci is None else f"/{ci:.0f}"))
