@@ -1,5 +1,7 @@
 #include "kpx_RateLayer.h"
 
+#include <limits>
+
 #include "OpJni.h"
 #include "engine/core/Director.h"
 #include "engine/services/SettingsStore.h"
@@ -19,7 +21,9 @@ engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 
 void doubleRateLevel() {
     const int level = store().getIntegerForKey(kpx_keys::HAVE_RATE_LEVEL, kpx_RateLayer::kDefaultRateLevel);
-    store().setIntegerForKey(kpx_keys::HAVE_RATE_LEVEL, 2 * level);
+    // Held at the largest int: doubled past it, a negative level would show the prompt on every win.
+    const int largest = std::numeric_limits<int>::max();
+    store().setIntegerForKey(kpx_keys::HAVE_RATE_LEVEL, level > largest / 2 ? largest : 2 * level);
     store().flush();
 }
 

@@ -51,7 +51,10 @@ TEST_P(RateDoubling, EitherAnswerDoublesThePromptLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, RateDoubling,
                          ::testing::Values(DoublingCase{"btn_rate", 0, 12}, DoublingCase{"btn_close", 0, 12},
-                                           DoublingCase{"btn_rate", 12, 24}, DoublingCase{"btn_close", 24, 48}),
+                                           DoublingCase{"btn_rate", 12, 24}, DoublingCase{"btn_close", 24, 48},
+                                           // after thirty answers: no overflow into a negative level
+                                           DoublingCase{"btn_close", 1610612736, 2147483647},
+                                           DoublingCase{"btn_rate", 2147483647, 2147483647}),
                          [](const auto& param) {
                              return std::string(param.param.button) + "_from" + std::to_string(param.param.stored);
                          });
