@@ -9,7 +9,7 @@
 #
 # Builds: default (optimised), asan (ASan + UBSan), o0 (-O0), arm64 and armhf (cross-built, run
 # under qemu-user). A build that is missing is configured from its preset and only its `kpx`
-# command is built. Defaults: levels 1-15 (all shipped today), seeds 1-67 (1,005 games), recorded
+# command is built. Defaults: levels 1-15, seeds 1-67 (1,005 games), recorded
 # with default, 4 at a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
