@@ -10,6 +10,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Scale9Sprite.h"
 #include "engine/services/FileUtils.h"
 #include "kpx_ActionData.h"
 #include "kpx_ConfigData.h"
@@ -55,6 +56,8 @@ const engine::Vec2 kAimOffset(0, -20);   // where the finger aims, below it
 const engine::Vec2 kBottleSpout(0, 140);  // where the bottle's "fly" flights start, from its centre
 constexpr float kHammerDelay = 0.9f;      // from the hammer's swing to its hit
 constexpr float kShovelStep = 0.1f;       // between the shovel's hits along the row
+// The booster plate's part that stretches across: all but its rounded ends (picture pixels).
+const engine::Rect kPropPlateCaps(60, 60, 600, 140);
 
 // A movement the data lacks never ends: what waits for its end happens at once.
 void endsNowUnlessPlaying(engine::Armature* animation, const std::function<void(engine::Armature*)>& onEnd) {
@@ -123,9 +126,16 @@ void kpx_Atlas::preloadAnimations() const {
 
 void kpx_Atlas::createPropPanel() {
     const engine::Size visible = engine::Director::instance().getVisibleSize();
-    m_propPanel = engine::Sprite::create("UI/kpxitem/kpx_target_panel.png");
+    // The plate spans the screen (wider than the picture on a tablet): its rounded ends keep
+    // their size, and the buttons spread over the whole width as on a phone.
+    engine::Scale9Sprite* plate = engine::Scale9Sprite::create("UI/kpxitem/kpx_target_panel.png", kPropPlateCaps);
+    const engine::Size bar(visible.width, plate->getOriginalSize().height);
+    plate->setPreferredSize(bar);
+    plate->setPosition(bar.width * 0.5f, bar.height * 0.5f);
+    m_propPanel = engine::Sprite::create();
+    m_propPanel->setContentSize(bar);
     m_propPanel->setAnchorPoint({0.5f, 0.5f});
-    const engine::Size bar = m_propPanel->getContentSize();
+    m_propPanel->addChild(plate);
     m_propPanel->setPosition(visible.width * 0.5f, bar.height * 0.5f - 50);
     addChild(m_propPanel, kPropPanelZOrder, kPropPanelTag);
     const float places[] = {0.15f, 0.38f, 0.61f, 0.845f};

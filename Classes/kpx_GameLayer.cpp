@@ -54,7 +54,21 @@ constexpr int kIconChildZOrder = 22;
 constexpr int kScoreLabelZOrder = 22;
 constexpr int kBonusArmatureTag = 999;
 constexpr int kBurstZOrder = 100;
-constexpr float kIconScale = 0.6f;
+// Goal icons in the top panel: each fitted to its kind's side (a tile's picture fills its cell,
+// a piece's leaves a margin), its count kCountHeight tall kCountGap under it (design units on
+// screen), so a count never covers its icon. A landing piece pulses the icon to kIconPulse times
+// its size.
+constexpr float kPieceIconSide = 72;
+constexpr float kTileIconSide = 62;
+constexpr float kCountHeight = 26;
+constexpr float kCountGap = 2;
+constexpr float kIconPulse = 0.8f / 0.6f;
+// The opening panel shows the goals larger, in its own units.
+constexpr float kPanelPieceSide = 96;
+constexpr float kPanelTileSide = 84;
+constexpr float kPanelCountHeight = 40;
+constexpr float kPanelCountGap = 4;
+constexpr float kTargetAreaMargin = 8;  // the tutorial's highlight around the goals
 constexpr float kCounterScale = 0.8f;
 constexpr int kMovingTag = kpx_RemoveLogic::kMoveTag;  // 100: a piece's move
 constexpr int kRemovingTag = 101;                     // a removal that runs as an action
@@ -96,6 +110,41 @@ void setText(engine::ui::LabelAtlas* label, const std::string& text) {
 }
 
 std::string ratio(int a, int b) { return std::to_string(a) + ":" + std::to_string(b); }
+
+// The scale that fits the node's larger side to `side`.
+float scaleToFit(const engine::Node* node, float side) {
+    const engine::Size size = node->getContentSize();
+    const float larger = std::max(size.width, size.height);
+    return larger > 0 ? side / larger : 1;
+}
+
+// Fits `icon` to `side` and puts `child` centred under its picture (which is centred on the
+// icon's origin), `height` tall and `gap` below, in the icon's parent's units.
+void putUnder(engine::Node* icon, engine::Node* child, float side, float height, float gap) {
+    const float scale = scaleToFit(icon, side);
+    icon->setScale(scale);
+    child->setAnchorPoint({0.5f, 1});
+    child->setScale(height / std::max(child->getContentSize().height, 1.0f) / scale);
+    child->setPosition(0, -icon->getContentSize().height / 2 - gap / scale);
+}
+
+// The picture of a centred icon and what hangs under it, in its parent's space.
+engine::Rect iconWithCountBox(const engine::Node* icon, float countHeight, float gap) {
+    const engine::Size size = icon->getContentSize();
+    const float w = size.width * icon->getScaleX(), h = size.height * icon->getScaleY();
+    const engine::Vec2 at = icon->getPosition();
+    return {at.x - w / 2, at.y - h / 2 - gap - countHeight, w, h + gap + countHeight};
+}
+
+template <class Icon>
+constexpr float iconSide() {
+    return std::is_same_v<Icon, kpx_Grid> ? kTileIconSide : kPieceIconSide;
+}
+
+engine::Rect unite(const engine::Rect& a, const engine::Rect& b) {
+    const float x = std::min(a.minX(), b.minX()), y = std::min(a.minY(), b.minY());
+    return {x, y, std::max(a.maxX(), b.maxX()) - x, std::max(a.maxY(), b.maxY()) - y};
+}
 
 bool isPlain(const kpx_Obj* obj) { return obj->getObjSkillType() == SKILL_NONE; }
 
@@ -262,76 +311,83 @@ void kpx_GameLayer::InitTarget() {
                 convertToWorldSpace({visible.width / 2, at.y})));
             m_scoreGoalLabel->setScale(0.5f);
             m_scoreGoalLabel->setTag(kLabelTag);
-            m_scoreGoalLabel->setText(ratio(0, m_targetScore));
+            showScoreGoal();
         }
         const engine::Vec2 at = hudPositionOfWidget("muban");
         const engine::Size area(80 * visible.width / 720, 80 * visible.height / 720);
         tutorial()->setTargetAreaRect({at.x - area.width / 2, at.y - area.height / 2, area.width, area.height});
     } else if (m_goalKind == 2) {
-        for (const targetNum& goal : data->m_objTargets) {
-            kpx_Obj* icon = kpx_Obj::create(0, 0, goal.Key, false);
-            const engine::Size size = icon->getContentSize();
-            m_objGoalIcons.push_back(addGoalIcon(icon, goal.Count, {0.75f * size.width, -0.2f * size.height},
-                                                 {0.4f * size.width, -0.2f * size.height}));
-        }
+        for (const targetNum& goal : data->m_objTargets)
+            m_objGoalIcons.push_back(addGoalIcon(kpx_Obj::create(0, 0, goal.Key, false), goal.Count));
     } else if (m_goalKind == 3) {
-        for (const targetNum& goal : data->m_gridTargets) {
-            kpx_Grid* icon = kpx_Grid::create(-1, -1, kpx_GridData::SharedGridData()->GetGridByKey(goal.Key));
-            const engine::Size size = icon->getContentSize();
-            m_gridGoalIcons.push_back(addGoalIcon(icon, goal.Count, {0.45f * size.width, -0.3f * size.height},
-                                                  {0.25f * size.width, -0.3f * size.height}));
-        }
+        const kpx_GridData* tiles = kpx_GridData::SharedGridData();
+        for (const targetNum& goal : data->m_gridTargets)
+            m_gridGoalIcons.push_back(addGoalIcon(kpx_Grid::create(-1, -1, tiles->GetGridByKey(goal.Key)), goal.Count));
     }
     placeGoalIcons();
-    if (!m_objGoalIcons.empty()) setTutorialTargetArea(m_objGoalIcons.front(), {270, 100});
-    if (!m_gridGoalIcons.empty()) setTutorialTargetArea(m_gridGoalIcons.front(), {80, 80});
 }
 
+// The count and, once the goal is met, the tick in its place under the icon.
 template <class Icon>
-Icon* kpx_GameLayer::addGoalIcon(Icon* icon, int count, engine::Vec2 labelAt, engine::Vec2 tickAt) {
-    icon->setScale(kIconScale);
+Icon* kpx_GameLayer::addGoalIcon(Icon* icon, int count) {
     icon->settargetNum(count);
     m_goalBox->addChild(icon);
     engine::LabelAtlas* label = digits(std::to_string(count));
-    label->setAnchorPoint({1, 0.5f});
-    label->setPosition(labelAt);
-    label->setScale(0.8f);
+    putUnder(icon, label, iconSide<Icon>(), kCountHeight, kCountGap);
     icon->addChild(label, kIconChildZOrder, kLabelTag);
     engine::Sprite* tick = engine::Sprite::create("UI/kpxgame/kpx_finish.png");
-    tick->setPosition(tickAt);
+    putUnder(icon, tick, iconSide<Icon>(), kCountHeight, kCountGap);
     tick->setVisible(false);
     icon->addChild(tick, kIconChildZOrder, kTickTag);
     return icon;
 }
 
-// One icon sits on "muban"; two to four on "it1" .. "it4". The top panel has four places.
+// One icon sits on "muban"; two to four on "it1" .. "it4", the row moved across so that it is
+// centred on "muban" whatever the number of goals. The top panel has four places.
 void kpx_GameLayer::placeGoalIcons() {
     std::vector<engine::Node*> icons(m_objGoalIcons.begin(), m_objGoalIcons.end());
     icons.insert(icons.end(), m_gridGoalIcons.begin(), m_gridGoalIcons.end());
-    if (icons.size() == 1) icons.front()->setPosition(hudPositionOfWidget("muban"));
-    if (icons.size() < 2) return;
-    for (size_t i = 0; i < icons.size(); ++i) {
-        if (i >= 4) {
-            engine::logOnce("kpx_GameLayer.goals", "kpx_GameLayer: level %d has more than four goals; the rest are not shown",
-                            m_level);
-            icons[i]->setVisible(false);
-            continue;
-        }
-        const std::string place = "it" + std::to_string(i + 1);
-        icons[i]->setPosition(hudPositionOfWidget(place.c_str()));
+    if (icons.empty()) return;
+    const engine::Vec2 centre = hudPositionOfWidget("muban");
+    if (icons.size() == 1) icons.front()->setPosition(centre);
+    if (icons.size() > 4) {
+        engine::logOnce("kpx_GameLayer.goals", "kpx_GameLayer: level %d has more than four goals; the rest are not shown",
+                        m_level);
+        for (size_t i = 4; i < icons.size(); ++i) icons[i]->setVisible(false);
+        icons.resize(4);
     }
+    if (icons.size() > 1) {
+        std::vector<engine::Vec2> places;
+        float middle = 0;
+        for (size_t i = 0; i < icons.size(); ++i) {
+            const std::string place = "it" + std::to_string(i + 1);
+            places.push_back(hudPositionOfWidget(place.c_str()));
+            middle += places.back().x / static_cast<float>(icons.size());
+        }
+        for (size_t i = 0; i < icons.size(); ++i) icons[i]->setPosition(places[i] + engine::Vec2(centre.x - middle, 0));
+    }
+    // The tutorial points at the row of goals with their counts.
+    engine::Rect shown = iconWithCountBox(icons.front(), kCountHeight, kCountGap);
+    for (const engine::Node* icon : icons) shown = unite(shown, iconWithCountBox(icon, kCountHeight, kCountGap));
+    tutorial()->setTargetAreaRect({shown.minX() - kTargetAreaMargin, shown.minY() - kTargetAreaMargin,
+                                   shown.size.width + 2 * kTargetAreaMargin, shown.size.height + 2 * kTargetAreaMargin});
 }
 
-// From the icon's lower left corner, `designSize` in design units. An icon's picture is centred
-// on its position (its node keeps the anchor at its origin), so the corner is half its scaled
-// size from there.
-void kpx_GameLayer::setTutorialTargetArea(engine::Node* firstIcon, engine::Size designSize) {
-    const engine::Size visible = visibleSize();
-    const engine::Size size = firstIcon->getContentSize();
-    const engine::Vec2 at = firstIcon->getPosition();
-    tutorial()->setTargetAreaRect({at.x - size.width * firstIcon->getScaleX() / 2,
-                                   at.y - size.height * firstIcon->getScaleY() / 2,
-                                   designSize.width * visible.width / 720, designSize.height * visible.height / 1280});
+// The score towards the target, held at the target once it is reached, with the tick beside it:
+// a score past the target reads as a mistake there, and the score itself shows at the left.
+void kpx_GameLayer::showScoreGoal() {
+    if (!m_scoreGoalLabel) return;
+    const bool met = m_score >= m_targetScore;
+    m_scoreGoalLabel->setText(ratio(std::min(m_score, m_targetScore), m_targetScore));
+    if (!met || m_scoreGoalTick || !m_goalBox) return;
+    m_scoreGoalTick = engine::Sprite::create("UI/kpxgame/kpx_finish.png");
+    const float tickScale = scaleToFit(m_scoreGoalTick, kCountHeight);
+    m_scoreGoalTick->setScale(tickScale);
+    const engine::Vec2 at = hudPosition(m_scoreGoalLabel);
+    const float halfText = m_scoreGoalLabel->getContentSize().width * m_scoreGoalLabel->getScaleX() / 2;
+    const float halfTick = m_scoreGoalTick->getContentSize().width * tickScale / 2;
+    m_scoreGoalTick->setPosition(at.x + halfText + kCountGap + halfTick, at.y);
+    m_goalBox->addChild(m_scoreGoalTick, kIconChildZOrder, kTickTag);
 }
 
 // ---- the opening goal panel ------------------------------------------------------------------
@@ -363,45 +419,41 @@ void kpx_GameLayer::showTarget() {
 void kpx_GameLayer::showTargetContent(engine::Node* content) {
     const engine::Size box = content->getContentSize();
     if (m_goalKind == 1) {
+        // The picture and the count, 10 apart, centred as one row.
         engine::Sprite* caption = engine::Sprite::create("UI/kpxgame/kpx_score.png");
-        caption->setPosition(box.width / 2, box.height / 2);
-        content->addChild(caption);
         engine::LabelAtlas* target = digits(std::to_string(m_targetScore));
+        const float captionWidth = caption->getContentSize().width;
+        const float left = (box.width - captionWidth - 10 - target->getContentSize().width) / 2;
+        caption->setPosition(left + captionWidth / 2, box.height / 2);
+        content->addChild(caption);
         target->setAnchorPoint({0, 0.5f});
-        const engine::Rect captionBox = caption->boundingBox();
-        target->setPosition(captionBox.origin.x + captionBox.size.width + 10, box.height / 2 + 5);
+        target->setPosition(left + captionWidth + 10, box.height / 2 + 5);
         target->setScale(0);
         content->addChild(target);
         target->runAction(engine::Sequence::create({engine::DelayTime::create(0.7f), engine::ScaleTo::create(0.2f, 1)}));
         return;
     }
     std::vector<engine::Node*> icons;
-    const auto withCount = [&icons](engine::Node* icon, int count, engine::Vec2 at) {
+    const auto withCount = [&icons](engine::Node* icon, int count, float side) {
         engine::LabelAtlas* label = digits(std::to_string(count));
-        label->setAnchorPoint({1, 0.5f});
-        label->setScale(0.8f);
-        label->setPosition(at);
+        putUnder(icon, label, side, kPanelCountHeight, kPanelCountGap);
         icon->addChild(label);
         icons.push_back(icon);
     };
     const kpx_LevelData* data = levelData();
     if (m_goalKind == 2) {
-        for (const targetNum& goal : data->m_objTargets) {
-            kpx_Obj* icon = kpx_Obj::create(0, 0, goal.Key, false);
-            const engine::Size size = icon->getContentSize();
-            withCount(icon, goal.Count, {0.95f * size.width, -0.2f * size.height});
-        }
+        for (const targetNum& goal : data->m_objTargets) withCount(kpx_Obj::create(0, 0, goal.Key, false), goal.Count, kPanelPieceSide);
     } else if (m_goalKind == 3) {
-        for (const targetNum& goal : data->m_gridTargets) {
-            kpx_Grid* icon = kpx_Grid::create(-1, -1, kpx_GridData::SharedGridData()->GetGridByKey(goal.Key));
-            const engine::Size size = icon->getContentSize();
-            withCount(icon, goal.Count, {0.45f * size.width, -0.3f * size.height});
-        }
+        const kpx_GridData* tiles = kpx_GridData::SharedGridData();
+        for (const targetNum& goal : data->m_gridTargets)
+            withCount(kpx_Grid::create(-1, -1, tiles->GetGridByKey(goal.Key)), goal.Count, kPanelTileSide);
     }
-    // A row centred in the content, 120 from one icon to the next.
+    // A row centred in the content, 120 from one icon to the next; each icon with its count
+    // centred up and down.
     const float first = box.width / 2 - 60.0f * static_cast<float>(icons.size() - 1);
+    const float iconY = box.height / 2 + (kPanelCountGap + kPanelCountHeight) / 2;
     for (size_t i = 0; i < icons.size(); ++i) {
-        icons[i]->setPosition(first + 120.0f * static_cast<float>(i), box.height / 2);
+        icons[i]->setPosition(first + 120.0f * static_cast<float>(i), iconY);
         content->addChild(icons[i]);
     }
 }
@@ -525,8 +577,9 @@ void kpx_GameLayer::flyToIcons(const std::vector<Icon*>& icons, Piece* removed, 
 template <class Icon>
 void kpx_GameLayer::iconReached(Icon* icon) {
     icon->stopActionByTag(kIconPulseTag);
+    const float base = scaleToFit(icon, iconSide<Icon>());
     icon->runAction(tagged(
-        engine::Sequence::create({engine::ScaleTo::create(0.1f, 0.8f), engine::ScaleTo::create(0.1f, kIconScale)}),
+        engine::Sequence::create({engine::ScaleTo::create(0.1f, kIconPulse * base), engine::ScaleTo::create(0.1f, base)}),
         kIconPulseTag));
     icon->settargetNowNum(icon->gettargetNowNum() + 1);
     const int remaining = icon->gettargetNum() - icon->gettargetNowNum();
@@ -585,7 +638,7 @@ void kpx_GameLayer::addScore(int points, kpx_Obj* at, bool fixedPoints) {
     }
     m_score += points;
     setText(m_scoreLabel, std::to_string(m_score));
-    if (m_goalKind == 1) setText(m_scoreGoalLabel, ratio(m_score, m_targetScore));
+    if (m_goalKind == 1) showScoreGoal();
     const double percent = progressPercent();
     if (percent <= 100 && m_starBar) m_starBar->setPercent(static_cast<int>(percent));
     updateStars(percent, fixedPoints);

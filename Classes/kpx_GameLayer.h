@@ -96,6 +96,8 @@ public:
     // level's own limit counts: a clock piece in a moves level grants seconds, never moves.
     bool hasLimitLeft() const { return (m_limitKind == 1 ? m_movesLeft : m_timeLeft) >= 1; }
     const std::vector<kpx_Obj*>& getObjGoalIcons() const { return m_objGoalIcons; }
+    // Holds the goal icons, or the tick of a score goal once it is met (tag 200).
+    engine::Sprite* getGoalBox() const { return m_goalBox; }
     const std::vector<kpx_Grid*>& getGridGoalIcons() const { return m_gridGoalIcons; }
     // The moves or seconds counter as it shows now ("" without the layout).
     std::string getCounterText() const;
@@ -166,9 +168,9 @@ protected:
 
 private:
     template <class Icon>
-    Icon* addGoalIcon(Icon* icon, int count, engine::Vec2 labelAt, engine::Vec2 tickAt);
+    Icon* addGoalIcon(Icon* icon, int count);
     void placeGoalIcons();
-    void setTutorialTargetArea(engine::Node* firstIcon, engine::Size designSize);
+    void showScoreGoal();
     // A point of `node`'s parent in this layer's space.
     engine::Vec2 hudPosition(const engine::Node* node) const;
     engine::Vec2 hudPositionOfWidget(const char* name) const;
@@ -202,6 +204,7 @@ private:
     engine::ui::LabelAtlas* m_scoreLabel = nullptr;    // "AtlasLabel_score"
     engine::ui::LabelAtlas* m_counterLabel = nullptr;  // "AtlasLabel_move"
     engine::ui::LabelAtlas* m_scoreGoalLabel = nullptr;  // "AtlasLabel_28"
+    engine::Sprite* m_scoreGoalTick = nullptr;           // child of m_goalBox once the score goal is met
     engine::ui::LoadingBar* m_starBar = nullptr;       // "ProgressBar_Fraction_1"
     engine::ui::Widget* m_starIcons[3] = {};           // "game_1star" .. "game_3star"
     engine::ui::Widget* m_starMarks[3] = {};           // "game_1star_2" .. "game_3star_2"

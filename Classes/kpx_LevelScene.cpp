@@ -99,6 +99,7 @@ void kpx_LevelScene::initBg() {
     addChild(group);
     group->setTouchPriority(kLayoutTouchPriority);
     uiLayer = group;
+    fitLayoutToScreen(tree);
 
     listenTo("btn_back", kBackTag);
     listenTo("btn_shop", kShopTag);
@@ -116,6 +117,19 @@ void kpx_LevelScene::initBg() {
     goldLabel = dynamic_cast<engine::ui::LabelAtlas*>(group->getWidgetByName("AtlasLabel_coins"));
     refreshGoldLable();
     initMenu();
+}
+
+// The layout is drawn for 720 x 1280: on a wider screen it is centred across, and on a taller
+// one its header is held at the top (the scroll view takes the height in between).
+void kpx_LevelScene::fitLayoutToScreen(Widget* tree) {
+    const engine::Size visible = engine::Director::instance().getVisibleSize();
+    tree->setPosition(tree->getPosition() + engine::Vec2(std::max(0.0f, (visible.width - kDesignWidth) / 2), 0));
+    if (Widget* header = uiLayer->getWidgetByName("level_top"))
+        header->setPosition(header->getPosition() + engine::Vec2(0, extraHeight()));
+}
+
+float kpx_LevelScene::extraHeight() {
+    return std::max(0.0f, engine::Director::instance().getVisibleSize().height - kDesignHeight);
 }
 
 Widget* kpx_LevelScene::listenTo(const char* name, int tag) {
@@ -163,7 +177,7 @@ void kpx_LevelScene::initMenu() {
         levelNode->addChild(button, 0, level);
     }
 
-    scrollView = engine::ScrollView::create({visible.width, kViewHeight}, levelNode);
+    scrollView = engine::ScrollView::create({visible.width, kViewHeight + extraHeight()}, levelNode);
     scrollView->setContentSize(levelNode->getContentSize());
     scrollView->setTouchPriority(kScrollTouchPriority);
     scrollView->setBounceable(true);

@@ -6,7 +6,8 @@
 // tag kShopTag).
 //
 // Geometry (design points): rows kRowHeight apart from the bottom of the grid, a button centred
-// kRowHeight / 2 into its row; the scroll view shows kViewHeight of it from y kViewBottom. A grid
+// kRowHeight / 2 into its row; the scroll view shows kViewHeight of it from y kViewBottom, and on
+// a screen taller than the 720 x 1280 design also the extra height, up to the header. A grid
 // whose level count is no multiple of three keeps whole rows, the last one partly filled, so the
 // levels stay in reading order. The list opens near the level to play next (initialOffsetY),
 // never beyond the scroll view's resting range.
@@ -50,6 +51,8 @@ public:
     static constexpr int kMostLevels = 9999;  // a map of more buttons is refused
     static constexpr float kRowHeight = 220;
     static constexpr float kViewHeight = 880;
+    static constexpr float kDesignWidth = 720;
+    static constexpr float kDesignHeight = 1280;
     static constexpr float kViewBottom = 200;
     static constexpr int kScrollTouchPriority = -350;
     static constexpr int kLayoutTouchPriority = -1280;
@@ -106,6 +109,9 @@ protected:
     kpx_LevelScene() = default;
     // The layout widget `name` with `tag` and this screen's press feedback; null when missing.
     engine::ui::Widget* listenTo(const char* name, int tag);
+    void fitLayoutToScreen(engine::ui::Widget* tree);
+    // How much taller than the design the screen is (0 when it is not).
+    static float extraHeight();
 
     engine::ScrollView* scrollView = nullptr;      // child
     engine::Node* levelNode = nullptr;             // the scroll view's container

@@ -45,6 +45,18 @@ TEST_P(Geometry, EightCellsAcrossTheSmallerDirectionFromTheLeft) {
     director().setDesignResolutionSize(720, 1280, c.policy);
     RecordingAtlas* atlas = buildBoard(level({std::string(c.cols, 'X')}, {std::string(c.cols, '.')}));
     EXPECT_FLOAT_EQ(atlas->getPropPanel()->getPositionY(), 80);  // the bar picture is 260 high
+    // The booster bar spans the screen, its four buttons spread over it as on a phone.
+    const engine::Rect bar = atlas->getPropPanel()->boundingBox();
+    const float width = director().getVisibleSize().width;
+    EXPECT_FLOAT_EQ(bar.minX(), 0);
+    EXPECT_FLOAT_EQ(bar.maxX(), width);
+    const std::vector<engine::Node*>& buttons = atlas->getPropPanel()->getChildren();
+    std::vector<float> across;
+    for (const engine::Node* button : buttons)
+        if (dynamic_cast<const kpx_Skill*>(button)) across.push_back(button->getPositionX() / width);
+    const float expected[] = {0.15f, 0.38f, 0.61f, 0.845f};
+    ASSERT_EQ(across.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(across[i], expected[i], 1e-5) << i;
     EXPECT_FLOAT_EQ(atlas->getCellSize(), c.cellSize);
     EXPECT_EQ(atlas->positionOfItem(0, 0), c.firstCell);
     EXPECT_FLOAT_EQ(atlas->positionOfItem(0, c.cols - 1).x, c.lastColumnX);

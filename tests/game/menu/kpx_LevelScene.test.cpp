@@ -80,6 +80,40 @@ INSTANTIATE_TEST_SUITE_P(NinetyNineLevels, InitialOffset,
                                            OffsetCase{30, 12, -5940},  // the focus is 14, not 30
                                            OffsetCase{91, 0, -220}, OffsetCase{92, 0, 0}, OffsetCase{99, 0, 0}));
 
+struct MapScreen {
+    const char* name;
+    engine::Size frame;
+    engine::ResolutionPolicy policy;
+};
+void PrintTo(const MapScreen& c, std::ostream* os) { *os << c.name; }
+
+class MapOnScreens : public LevelMapTest, public ::testing::WithParamInterface<MapScreen> {};
+
+// The header touches the top and is centred across; the list fills the height up to just under
+// it and opens with its first row uppermost.
+TEST_P(MapOnScreens, TheHeaderSitsAtTheTopAndTheListFillsTheHeightUnderIt) {
+    director().setFrameSize(GetParam().frame);
+    director().setDesignResolutionSize(720, 1280, GetParam().policy);
+    const engine::Size visible = director().getVisibleSize();
+    kpx_LevelScene* map = showMapOf(-1);
+    const engine::ui::Widget* header = map->getUILayer()->getWidgetByName("level_top");
+    ASSERT_NE(header, nullptr);
+    const Vec2 headerTop = header->convertToWorldSpace({0, header->getContentSize().height});
+    const Vec2 headerBottom = header->convertToWorldSpace({0, 0});
+    EXPECT_FLOAT_EQ(headerTop.y, visible.height);
+    EXPECT_FLOAT_EQ(onScreen(map->getUILayer()->getWidgetByName("img_levels")).x, visible.width / 2);
+    const float viewTop = kpx_LevelScene::kViewBottom + map->getScrollView()->getViewSize().height;
+    EXPECT_FLOAT_EQ(headerBottom.y - viewTop, 10);
+    EXPECT_FLOAT_EQ(onScreen(map->getLevelButton(1)).y + kpx_LevelScene::kRowHeight / 2, viewTop);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, MapOnScreens,
+    ::testing::Values(MapScreen{"design", {720, 1280}, engine::ResolutionPolicy::ShowAll},
+                      MapScreen{"tallPhone", {1080, 2340}, engine::ResolutionPolicy::FixedWidth},
+                      MapScreen{"tablet", {1536, 2048}, engine::ResolutionPolicy::FixedHeight}),
+    [](const auto& shape) { return std::string(shape.param.name); });
+
 TEST_F(LevelMapTest, TheRowOfTheTenthLevelShows330AboveTheViewsBottom) {
     kpx_LevelScene* map = showMapOf(-1, 10);
     EXPECT_FLOAT_EQ(map->getLevelButton(10)->getPositionY(), 6490);

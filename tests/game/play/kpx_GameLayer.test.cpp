@@ -64,21 +64,142 @@ TEST_F(Hud, TheTopPanelShowsTheLevelTheLimitAndNoStars) {
     }
 }
 
-TEST_F(Hud, GoalIconsSitInThePanelWithTheirCounts) {
-    play(threeByThree(), collect(20, R"({"A": 3, "C": 2})"));
-    const auto& icons = hud->getObjGoalIcons();
-    ASSERT_EQ(icons.size(), 2u);
-    EXPECT_EQ(icons[0]->getRecord().Key, "A");
-    EXPECT_EQ(iconShows(icons[0]), "3");
-    EXPECT_EQ(iconShows(icons[1]), "2");
-    EXPECT_EQ(icons[0]->getPosition(), widget("it1")->getWorldPosition());
-    EXPECT_EQ(icons[1]->getPosition(), widget("it2")->getWorldPosition());
+// On the screen: `local` of the node's own space (an icon's picture is centred on its origin).
+engine::Rect onScreen(const engine::Node* node, const engine::Rect& local) {
+    const engine::Vec2 a = node->convertToWorldSpace(local.origin);
+    const engine::Vec2 b = node->convertToWorldSpace(local.origin + engine::Vec2(local.size.width, local.size.height));
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+engine::Rect pictureOf(const engine::Node* icon) {
+    const engine::Size size = icon->getContentSize();
+    return onScreen(icon, {-size.width / 2, -size.height / 2, size.width, size.height});
+}
+engine::Rect boxOf(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    return onScreen(node, {0, 0, size.width, size.height});
+}
+bool inside(const engine::Rect& inner, const engine::Rect& outer) {
+    constexpr float slack = 0.01f;
+    return inner.minX() >= outer.minX() - slack && inner.maxX() <= outer.maxX() + slack &&
+           inner.minY() >= outer.minY() - slack && inner.maxY() <= outer.maxY() + slack;
+}
+
+struct GoalRow {
+    const char* name;
+    kpxtest::LevelText board;
+    kpxtest::Objective goal;
+    std::vector<std::string> counts;
+};
+void PrintTo(const GoalRow& c, std::ostream* os) { *os << c.name; }
+
+class GoalRows : public Hud, public ::testing::WithParamInterface<GoalRow> {
+protected:
+    std::vector<engine::Node*> icons() const {
+        std::vector<engine::Node*> all(hud->getObjGoalIcons().begin(), hud->getObjGoalIcons().end());
+        all.insert(all.end(), hud->getGridGoalIcons().begin(), hud->getGridGoalIcons().end());
+        return all;
+    }
+};
+
+// Legible at a glance: every icon at least 56 across, its count (and the tick that takes its
+// place) under it and never over it, the row centred on the goal plate and inside it, and the
+// tutorial's goal area around all of it.
+TEST_P(GoalRows, IconsAreLargeWithTheirCountsUnderThemAndTheRowCentredOnThePlate) {
+    play(GetParam().board, GetParam().goal);
+    const std::vector<engine::Node*> row = icons();
+    ASSERT_EQ(row.size(), GetParam().counts.size());
+    const engine::Rect plate = boxOf(widget("goal"));
+    const engine::Rect area = kpx_TutorialManager::getInstance()->getTargetAreaRect();
+    for (size_t i = 0; i < row.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(iconShows(row[i]), GetParam().counts[i]);
+        const engine::Rect picture = pictureOf(row[i]);
+        EXPECT_GE(picture.size.width, 56);
+        EXPECT_GE(picture.size.height, 56);
+        for (const engine::Node* under : {row[i]->getChildByTag(100), row[i]->getChildByTag(200)}) {
+            const engine::Rect box = boxOf(under);
+            EXPECT_LE(box.maxY(), picture.minY());
+            EXPECT_NEAR(box.midX(), picture.midX(), 0.01);
+            EXPECT_GE(box.size.height, 20);
+            EXPECT_TRUE(inside(box, plate));
+            EXPECT_TRUE(inside(box, area));
+        }
+        EXPECT_TRUE(inside(picture, plate));
+        EXPECT_TRUE(inside(picture, area));
+        if (i > 0) {
+            EXPECT_GE(picture.minX(), pictureOf(row[i - 1]).maxX() - 0.01);
+        }
+    }
+    EXPECT_NEAR((pictureOf(row.front()).minX() + pictureOf(row.back()).maxX()) / 2, plate.midX(), 0.01);
     EXPECT_FALSE(widget("AtlasLabel_28")->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Goals, GoalRows,
+    ::testing::Values(GoalRow{"onePiece", threeByThree(), collect(20, R"({"A": 3})"), {"3"}},
+                      GoalRow{"twoPieces", threeByThree(), collect(20, R"({"A": 3, "C": 2})"), {"3", "2"}},
+                      GoalRow{"fourPiecesWithLongCounts", threeByThree(),
+                              collect(20, R"({"A": 100, "B": 25, "C": 2, "D": 7})"), {"100", "25", "2", "7"}},
+                      GoalRow{"twoTiles", level({"JXX", "XKX", "XXJ"}, {"ABA", "CAD", "DCE"}),
+                              kpxtest::Objective{1, 20, 3, R"({"J": 2, "K": 1})"}, {"2", "1"}}),
+    [](const auto& named) { return std::string(named.param.name); });
+
+// The score against the target, held at the target with a tick once reached.
+TEST_F(Hud, TheScoreGoalFollowsTheScoreUpToTheTarget) {
+    play(threeByThree(), moves(20, "1000"));
+    kpx_Obj* piece = board_->getObj(0, 0);
+    struct Step {
+        int points;
+        const char* shown;
+        bool ticked;
+    };
+    for (const Step& step : {Step{0, "0:1000", false}, Step{340, "340:1000", false}, Step{600, "940:1000", false},
+                             Step{60, "1000:1000", true}, Step{500, "1000:1000", true}}) {
+        SCOPED_TRACE(step.shown);
+        piece->setScore(step.points);
+        hud->showScore(piece);
+        EXPECT_EQ(text("AtlasLabel_28"), step.shown);
+        const engine::Node* shownTick = hud->getGoalBox()->getChildByTag(200);
+        EXPECT_EQ(shownTick != nullptr, step.ticked);
+        if (shownTick) {
+            EXPECT_GE(boxOf(shownTick).minX(), boxOf(widget("AtlasLabel_28")).maxX());  // beside the text
+            EXPECT_TRUE(inside(boxOf(shownTick), boxOf(widget("goal"))));
+        }
+    }
+    EXPECT_EQ(text("AtlasLabel_score"), "1500");
+}
+
+// The opening panel: a score goal's picture and count centred as one row; collect goals as
+// large icons with their counts under them.
+TEST_F(Hud, TheOpeningPanelCentresItsGoalsWithTheCountsClearOfTheIcons) {
+    play(threeByThree(), moves(20, "1000"));
+    frames(60);  // the count has grown to its size
+    const engine::Node* panel = hud->getChildByTag(kpx_GameLayer::kTargetPanelTag);
+    ASSERT_NE(panel, nullptr);
+    const engine::Node* content = panel->getChildByTag(100);
+    ASSERT_EQ(content->getChildren().size(), 2u);
+    const engine::Rect caption = boxOf(content->getChildren()[0]);
+    const engine::Rect count = boxOf(content->getChildren()[1]);
+    EXPECT_GT(count.minX(), caption.maxX());
+    EXPECT_NEAR((caption.minX() + count.maxX()) / 2, boxOf(content).midX(), 0.01);
     game->removeFromParent();
 
-    play(threeByThree(), collect(20, R"({"A": 3})"));
-    ASSERT_EQ(hud->getObjGoalIcons().size(), 1u);
-    EXPECT_EQ(hud->getObjGoalIcons()[0]->getPosition(), widget("muban")->getWorldPosition());
+    play(threeByThree(), collect(20, R"({"A": 18, "C": 10, "D": 4})"));
+    const engine::Node* goals = hud->getChildByTag(kpx_GameLayer::kTargetPanelTag)->getChildByTag(100);
+    ASSERT_EQ(goals->getChildren().size(), 3u);
+    for (const engine::Node* icon : goals->getChildren()) {
+        const engine::Rect picture = pictureOf(icon);
+        EXPECT_GE(picture.size.height, 56);
+        const engine::Node* number = nullptr;
+        for (const engine::Node* child : icon->getChildren())
+            if (dynamic_cast<const engine::LabelAtlas*>(child)) number = child;
+        ASSERT_NE(number, nullptr);
+        const engine::Rect label = boxOf(number);
+        EXPECT_LE(label.maxY(), picture.minY());
+        EXPECT_NEAR(label.midX(), picture.midX(), 0.01);
+    }
+    EXPECT_NEAR((pictureOf(goals->getChildren().front()).minX() + pictureOf(goals->getChildren().back()).maxX()) / 2,
+                boxOf(goals).midX(), 0.01);
 }
 
 // Every copy flies, as the count arrived counts only on landing; the icon counts down with the
@@ -101,13 +222,19 @@ TEST_F(Hud, FiveGoalPiecesForThreeRequiredCountTwoOneThenTheTick) {
     EXPECT_TRUE(hud->goalsMet());
 
     std::vector<std::string> shown{iconShows(icon)};
+    const float base = icon->getScale();
+    float largest = base;
     host->runUntil(
         [&] {
             if (iconShows(icon) != shown.back()) shown.push_back(iconShows(icon));
+            largest = std::max(largest, icon->getScale());
             return icon->gettargetNowNum() == 5 && icon->numberOfRunningActions() == 0;
         },
         300);
     EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "tick"}));
+    // Each landing pulses the icon up by a third of its size and back.
+    EXPECT_NEAR(largest, base * 4 / 3, 0.01);
+    EXPECT_FLOAT_EQ(icon->getScale(), base);
     EXPECT_EQ(icon->gettargetNowNum(), 5);
     EXPECT_EQ(played("collect"), 2);
     EXPECT_EQ(played("complete"), 1);
