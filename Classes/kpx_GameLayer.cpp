@@ -62,6 +62,7 @@ constexpr float kPieceIconSide = 72;
 constexpr float kTileIconSide = 62;
 constexpr float kCountHeight = 26;
 constexpr float kCountGap = 2;
+constexpr float kScoreTickGap = 6;  // from the end of a met score goal's text
 constexpr float kIconPulse = 0.8f / 0.6f;
 // The opening panel shows the goals larger, in its own units.
 constexpr float kPanelPieceSide = 96;
@@ -386,7 +387,7 @@ void kpx_GameLayer::showScoreGoal() {
     const engine::Vec2 at = hudPosition(m_scoreGoalLabel);
     const float halfText = m_scoreGoalLabel->getContentSize().width * m_scoreGoalLabel->getScaleX() / 2;
     const float halfTick = m_scoreGoalTick->getContentSize().width * tickScale / 2;
-    m_scoreGoalTick->setPosition(at.x + halfText + kCountGap + halfTick, at.y);
+    m_scoreGoalTick->setPosition(at.x + halfText + kScoreTickGap + halfTick, at.y);
     m_goalBox->addChild(m_scoreGoalTick, kIconChildZOrder, kTickTag);
 }
 
