@@ -313,10 +313,14 @@ void kpx_GameLayer::InitTarget() {
             m_scoreGoalLabel->setScale(0.5f);
             m_scoreGoalLabel->setTag(kLabelTag);
             showScoreGoal();
+            // Around the text at its widest, "target:target".
+            const float scale = m_scoreGoalLabel->getScale();
+            const float width = m_scoreGoalLabel->getGlyphWidth() * scale *
+                                static_cast<float>(2 * std::to_string(m_targetScore).size() + 1);
+            const float height = m_scoreGoalLabel->getGlyphHeight() * scale;
+            const engine::Vec2 centre = hudPosition(m_scoreGoalLabel);
+            setTargetArea({centre.x - width / 2, centre.y - height / 2, width, height});
         }
-        const engine::Vec2 at = hudPositionOfWidget("muban");
-        const engine::Size area(80 * visible.width / 720, 80 * visible.height / 720);
-        tutorial()->setTargetAreaRect({at.x - area.width / 2, at.y - area.height / 2, area.width, area.height});
     } else if (m_goalKind == 2) {
         for (const targetNum& goal : data->m_objTargets)
             m_objGoalIcons.push_back(addGoalIcon(kpx_Obj::create(0, 0, goal.Key, false), goal.Count));
@@ -370,6 +374,11 @@ void kpx_GameLayer::placeGoalIcons() {
     // The tutorial points at the row of goals with their counts.
     engine::Rect shown = iconWithCountBox(icons.front(), kCountHeight, kCountGap);
     for (const engine::Node* icon : icons) shown = unite(shown, iconWithCountBox(icon, kCountHeight, kCountGap));
+    setTargetArea(shown);
+}
+
+// The tutorial's goal area: what shows the goals, with a margin.
+void kpx_GameLayer::setTargetArea(const engine::Rect& shown) const {
     tutorial()->setTargetAreaRect({shown.minX() - kTargetAreaMargin, shown.minY() - kTargetAreaMargin,
                                    shown.size.width + 2 * kTargetAreaMargin, shown.size.height + 2 * kTargetAreaMargin});
 }

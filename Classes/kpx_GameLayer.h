@@ -171,6 +171,7 @@ private:
     Icon* addGoalIcon(Icon* icon, int count);
     void placeGoalIcons();
     void showScoreGoal();
+    void setTargetArea(const engine::Rect& shown) const;
     // A point of `node`'s parent in this layer's space.
     engine::Vec2 hudPosition(const engine::Node* node) const;
     engine::Vec2 hudPositionOfWidget(const char* name) const;

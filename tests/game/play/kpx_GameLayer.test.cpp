@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                               kpxtest::Objective{1, 20, 3, R"({"J": 2, "K": 1})"}, {"2", "1"}}),
     [](const auto& named) { return std::string(named.param.name); });
 
-// The score against the target, held at the target with a tick once reached.
+// The score against the target, held at the target with a tick beside it once reached.
 TEST_F(Hud, TheScoreGoalFollowsTheScoreUpToTheTarget) {
     play(threeByThree(), moves(20, "1000"));
     kpx_Obj* piece = board_->getObj(0, 0);
@@ -167,6 +167,10 @@ TEST_F(Hud, TheScoreGoalFollowsTheScoreUpToTheTarget) {
         }
     }
     EXPECT_EQ(text("AtlasLabel_score"), "1500");
+    // The tutorial points at the text at its widest, on the plate.
+    const engine::Rect area = kpx_TutorialManager::getInstance()->getTargetAreaRect();
+    EXPECT_TRUE(inside(boxOf(widget("AtlasLabel_28")), area));
+    EXPECT_TRUE(inside(area, boxOf(widget("goal"))));
 }
 
 // The opening panel: a score goal's picture and count centred as one row; collect goals as
