@@ -31,7 +31,9 @@
 
 namespace engine {
 
+class FramePrefix;
 class PictureStore;
+class ResampledPictures;
 struct CairoTarget;
 
 class CairoRenderer {
@@ -65,16 +67,27 @@ private:
     };
     struct StencilMemo;
 
+    // The list's canvas blocks, then the frame: from the remembered prefix where it repeats.
+    void drawFrame(const CairoTarget& target);
+    // Counts the canvases that the commands show as shown this frame (without drawing them).
+    void showCanvases(size_t begin, size_t end);
     void run(const CairoTarget& target, size_t begin, size_t end, Mode mode);
     void runCommand(const CairoTarget& target, size_t& i, Mode mode);
     void runClip(const CairoTarget& target, size_t i, Mode mode);
     void runCanvas(size_t i);
     // The mask of the stencil opened at `i`, drawn or remembered.
-    const StencilMemo& stencilMask(const CairoTarget& target, size_t i);
+    StencilMemo& stencilMask(const CairoTarget& target, size_t i);
+    // Draws the clipped content (commands begin to end) through the memo's mask.
+    void drawThroughMask(const CairoTarget& target, const StencilMemo& memo, size_t begin, size_t end, Mode mode);
+    // The memo's composited content when it can be reused (made now if need be); null when the
+    // content is to be drawn.
+    cairo_surface_t* clipLayer(const CairoTarget& target, StencilMemo& memo, size_t begin, size_t end);
     bool showsChangedCanvas(size_t begin, size_t end) const;
 
     SurfacePtr m_frame;
     std::unique_ptr<PictureStore> m_pictures;
+    std::unique_ptr<ResampledPictures> m_resampled;
+    std::unique_ptr<FramePrefix> m_prefix;
     std::vector<std::unique_ptr<StencilMemo>> m_stencils;  // by the order of the frame's masked clips
     size_t m_nextStencil = 0;
     // The list being rendered, and its brackets (valid during render()).

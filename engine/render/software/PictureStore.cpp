@@ -83,7 +83,7 @@ PictureStore::Source PictureStore::find(Texture2D* texture, Color3B tint) {
     entry->usedThisFrame = true;
     if (!entry->surface) return placeholder;
     cairo_surface_t* surface = isWhite(tint) ? entry->surface.get() : tinted(texture, *entry, tint);
-    return {surface, false, texture->isCanvas()};
+    return {surface, false, texture->isCanvas(), texture, entry->version, tint};
 }
 
 cairo_surface_t* PictureStore::tinted(Texture2D* texture, const Entry& entry, Color3B tint) {
