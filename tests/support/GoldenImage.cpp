@@ -1,7 +1,6 @@
 #include "support/GoldenImage.h"
 
 #include <cairo.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>

@@ -304,6 +304,20 @@ bool CairoRenderer::writePng(const std::string& path) const {
     return false;
 }
 
+CairoRenderer::Memories CairoRenderer::memories() const {
+    Memories memories;
+    memories.resampledCopies = m_resampled->size();
+    memories.resampledBytes = m_resampled->bytes();
+    memories.prefixCommands = m_prefix->snapshotLength();
+    memories.snapshotBytes = m_prefix->snapshotBytes();
+    for (const auto& memo : m_stencils) {
+        if (!memo->layer) continue;
+        ++memories.clipLayers;
+        memories.clipLayerBytes += surfaceBytes(memo->layer.get());
+    }
+    return memories;
+}
+
 void CairoRenderer::forgetPictures() {
     m_pictures->clear();
     m_resampled->clear();

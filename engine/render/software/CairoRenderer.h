@@ -59,6 +59,18 @@ public:
     // Drops every decoded picture and remembered canvas or mask (pictures are read again).
     void forgetPictures();
 
+    // What the renderer keeps between frames to redraw faster (decoded pictures not counted).
+    struct Memories {
+        size_t resampledCopies = 0;
+        size_t resampledBytes = 0;
+        size_t prefixCommands = 0;  // the leading commands the snapshot stands for (0: none)
+        size_t snapshotBytes = 0;
+        size_t clipLayers = 0;
+        size_t clipLayerBytes = 0;
+        size_t bytes() const { return resampledBytes + snapshotBytes + clipLayerBytes; }
+    };
+    Memories memories() const;
+
 private:
     enum class Mode {
         Draw,      // as the commands say

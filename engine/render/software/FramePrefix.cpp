@@ -66,6 +66,10 @@ void FramePrefix::remember(const DrawCommand* first, const DrawCommand* last, si
     if (m_length > repeated) m_snapshot.reset();  // a snapshot of commands this frame no longer has
 }
 
+size_t FramePrefix::snapshotBytes() const {
+    return m_snapshot ? surfaceBytes(m_snapshot.get()) : 0;
+}
+
 void FramePrefix::clear() {
     m_last.clear();
     m_snapshot.reset();

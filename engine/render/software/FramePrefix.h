@@ -38,6 +38,7 @@ public:
 
     void clear();
     size_t snapshotLength() const { return m_snapshot ? m_length : 0; }
+    size_t snapshotBytes() const;
 
 private:
     std::vector<DrawCommand> m_last;  // last frame's drawing, up to its first clip

@@ -40,8 +40,7 @@ cairo_surface_t* ResampledPictures::keep(const Key& key, Texture2D* owner, Surfa
     Copy& entry = m_copies[key];
     if (entry.surface) m_bytes -= entry.bytes;
     entry.owner = owner;
-    entry.bytes = static_cast<size_t>(cairo_image_surface_get_stride(copy.get())) *
-                  static_cast<size_t>(cairo_image_surface_get_height(copy.get()));
+    entry.bytes = surfaceBytes(copy.get());
     entry.surface = std::move(copy);
     entry.lastUsed = m_frame;
     m_bytes += entry.bytes;

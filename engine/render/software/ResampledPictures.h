@@ -30,7 +30,7 @@ class ResampledPictures {
 public:
     static constexpr size_t kMaxBytes = 24u << 20;
     static constexpr size_t kMaxCopyBytes = 2u << 20;
-    static constexpr uint64_t kIdleFrames = 120;
+    static constexpr uint64_t kIdleFrames = 30;
 
     struct Key {
         const Texture2D* texture = nullptr;
