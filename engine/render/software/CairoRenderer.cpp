@@ -14,6 +14,9 @@
 namespace engine {
 namespace {
 
+// Masked clips whose composited content is kept (each a frame-sized surface).
+constexpr size_t kMaxClipLayers = 2;
+
 int pixelsFor(float points) { return std::max(1, static_cast<int>(std::ceil(points))); }
 
 void paintAll(cairo_t* cr, Color4B color) {
@@ -173,7 +176,8 @@ void CairoRenderer::runClip(const CairoTarget& target, size_t i, Mode mode) {
         cairo_rectangle(cr, memo.box.x0, memo.box.y0, memo.box.x1 - memo.box.x0, memo.box.y1 - memo.box.y0);
         cairo_clip(cr);
     }
-    cairo_surface_t* layer = mode == Mode::Draw ? clipLayer(target, memo, stencilEnd + 1, clipEnd) : nullptr;
+    const bool mayKeepLayer = mode == Mode::Draw && m_nextStencil <= kMaxClipLayers;  // the frame's first masked clips
+    cairo_surface_t* layer = mayKeepLayer ? clipLayer(target, memo, stencilEnd + 1, clipEnd) : nullptr;
     if (layer) {
         cairo_set_source_surface(cr, layer, 0, 0);
         cairo_paint(cr);

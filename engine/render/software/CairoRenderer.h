@@ -5,8 +5,13 @@
 // black, then every command in order. It stays as drawn until the next render(); pixel(),
 // rgba() and writePng() read it. Pixel rows count from the top (row 0 is the top of the picture).
 // Textures: pictures are decoded on first use and kept (PictureStore); canvas blocks render into
-// surfaces of their own first. Work that a frame repeats exactly is reused: a canvas block, or a
-// clip's stencil, equal to last frame's (and showing no canvas that changed) is not drawn again.
+// surfaces of their own first. Work that a frame repeats exactly is reused: a canvas block, a
+// clip's stencil, or a masked clip's content, equal to last frame's (and showing no canvas that
+// changed) is not drawn again; nor are the frame's leading commands while they repeat last frame's
+// (FramePrefix). A scaled or turned quad drawn the same way again is blitted from a resampled copy,
+// within an eighth of a pixel of its exact place (ResampledPictures); a quad whose pixels map one to
+// one onto the picture's is copied. Memory: the copies (at most 24 MB), one frame-sized snapshot
+// and a frame-sized layer for each of the frame's first two masked clips whose content repeats.
 // Clips: a stencil at threshold 1 that is not inverted clips to the union of its commands' boxes;
 // any other stencil is drawn to an 8-bit mask (its commands' alpha; at threshold 1 their boxes),
 // thresholded, inverted if asked, and the content is composited through it. A clip inside a
@@ -17,7 +22,7 @@
 // Tints multiply the picture's colours.
 // A list whose brackets do not pair up is refused (logged once): the frame is left black.
 // Ownership: the renderer owns its frame and decoded surfaces. It retains no texture except those
-// named by the blocks it remembers (until a frame no longer has them).
+// named by the blocks and the leading commands it remembers (until a frame no longer has them).
 // Render thread only.
 
 #include <memory>
