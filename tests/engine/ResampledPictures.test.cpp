@@ -17,7 +17,7 @@ protected:
     RefPtr<Texture2D> texture = Texture2D::createPicture("a.png", {16, 16}, false);
     ResampledPictures copies;
 
-    ResampledPictures::Key keyFor(const Texture2D* of, int32_t scale) const {
+    ResampledPictures::Key keyFor(const Texture2D* of, int64_t scale) const {
         ResampledPictures::Key key;
         key.texture = of;
         key.values[6] = scale;

@@ -88,15 +88,14 @@ void paintPattern(cairo_t* cr, const cairo_matrix_t& toPixels, cairo_pattern_t* 
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
 
-int32_t fixed(double value, double unit) { return static_cast<int32_t>(std::lround(value * unit)); }
+int64_t fixed(double value, double unit) { return std::llround(value * unit); }
 
 ResampledPictures::Key keyOf(const DrawQuad& quad, const PictureStore::Source& source, const cairo_matrix_t& user,
                              int quartersX, int quartersY) {
     ResampledPictures::Key key;
     key.texture = source.texture;
     key.version = source.version;
-    const Color3B tint = source.tint;
-    key.tint = static_cast<uint32_t>(tint.r) << 16 | static_cast<uint32_t>(tint.g) << 8 | tint.b;
+    key.tint = source.tint;
     const Rect& s = quad.source;
     const double values[] = {s.origin.x, s.origin.y, s.size.width, s.size.height, quad.size.width, quad.size.height};
     for (int i = 0; i < 6; ++i) key.values[i] = fixed(values[i], 64);

@@ -14,8 +14,8 @@ size_t ResampledPictures::KeyHash::operator()(const Key& key) const {
     size_t h = std::hash<const void*>()(key.texture);
     auto mix = [&h](uint64_t value) { h ^= std::hash<uint64_t>()(value) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
     mix(key.version);
-    mix(key.tint);
-    for (int32_t value : key.values) mix(static_cast<uint32_t>(value));
+    mix(static_cast<uint64_t>(key.tint.r) << 16 | static_cast<uint64_t>(key.tint.g) << 8 | key.tint.b);
+    for (int64_t value : key.values) mix(static_cast<uint64_t>(value));
     return h;
 }
 

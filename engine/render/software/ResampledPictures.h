@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/nodes/Texture2D.h"
 #include "engine/render/software/CairoHandles.h"
@@ -35,10 +36,10 @@ public:
     struct Key {
         const Texture2D* texture = nullptr;
         unsigned version = 0;
-        uint32_t tint = 0;
+        Color3B tint = colors::white;
         // Picture rectangle, box, the matrix's linear part (xx, yx, xy, yy) in fixed point; the
         // mirrors; the box's start within its first pixel, in quarters.
-        int32_t values[14] = {};
+        int64_t values[14] = {};
         bool operator==(const Key& other) const;
     };
     struct Found {
