@@ -187,6 +187,7 @@ void BM_CascadeFrameOnANineByNineBoard(benchmark::State& state) {
 
 // Drawing a cascade frame of the game screen (720 x 1280): the draw list built from the scene and
 // rendered by the cairo renderer, as a window host does every frame; the game's update is not timed.
+// Reports the memory the renderer keeps between frames (resampled copies, snapshot, clip layers).
 void BM_RenderCascadeFrame(benchmark::State& state) {
     CascadeBoard board;
     if (!board.started()) state.SkipWithError("the opening panel never left");
@@ -204,6 +205,10 @@ void BM_RenderCascadeFrame(benchmark::State& state) {
         micros.push_back(seconds * 1e6);
     }
     reportTimes(state, micros);
+    // What the renderer keeps between frames to draw them faster.
+    const engine::CairoRenderer::Memories kept = capture.frame().memories();
+    state.counters["kept_MB"] = static_cast<double>(kept.bytes()) / (1 << 20);
+    state.counters["resampled_MB"] = static_cast<double>(kept.resampledBytes) / (1 << 20);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -309,6 +311,81 @@ TEST_F(CairoRendererTest, ACanvasShowingACanvasThatChangedIsDrawnAgain) {
     inner->clear(0, 0, 1, 1);
     draw(outer, {8, 8});
     EXPECT_COLOUR(at(4, 4), kBlue);
+}
+
+// What the renderer keeps between frames (resampled copies, the snapshot of the frame's unchanged
+// start, composited clips) must never show: every frame of a scene that changes bit by bit is
+// drawn as a renderer without memories draws it.
+TEST_F(CairoRendererTest, FramesDrawnFromWhatTheRendererKeepsMatchFramesDrawnAfresh) {
+    Node* root = Node::create();
+    Sprite* background = spriteAt("render/quad_16x16.png", {0, 0});
+    background->setScale(8);  // 128 x 128, resampled
+    root->addChild(background);
+    RenderTexture* canvas = RenderTexture::create(16, 16);
+    canvas->clear(1, 0, 0, 1);
+    Sprite* shown = Sprite::createWithTexture(canvas->getTexture());
+    shown->setPosition(100, 100);
+    shown->setScale(1.5f);
+    root->addChild(shown);
+    Sprite* still = spriteAt("render/quad_16x16.png", {30.25f, 70.5f}, {0.5f, 0.5f});
+    still->setScale(1.5f);
+    still->setColor({255, 128, 0});
+    root->addChild(still);
+    Sprite* moving = spriteAt("render/quad_16x16.png", {20, 20}, {0.5f, 0.5f});
+    moving->setScale(1.25f);
+    moving->setOpacity(200);
+    root->addChild(moving);
+    Sprite* turning = spriteAt("render/quad_16x16.png", {90, 40}, {0.5f, 0.5f});
+    turning->setScale(1.5f);
+    root->addChild(turning);
+    Sprite* hole = spriteAt("render/half_16x16.png", {64, 64}, {0.5f, 0.5f});
+    hole->setScale(3);
+    ClippingNode* clip = ClippingNode::create(hole);
+    clip->setInverted(true);
+    clip->setAlphaThreshold(0);
+    Sprite* clipped = spriteAt("render/white_8x8.png", {40, 40});
+    clipped->setScale(6);
+    clip->addChild(clipped);
+    root->addChild(clip);
+
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Step steps[] = {
+        {"first frame", [] {}},
+        {"the same again", [] {}},
+        {"the same once more", [] {}},
+        {"a piece moves by whole pixels", [&] { moving->setPosition(27, 20); }},
+        {"and on", [&] { moving->setPosition(34, 23); }},
+        {"a piece turns", [&] { turning->setRotation(30); }},
+        {"the canvas shown early in the frame is drawn again", [&] { canvas->clear(0, 0, 1, 1); }},
+        {"the clipped content moves", [&] { clipped->setPosition(44, 40); }},
+        {"the background is tinted", [&] { background->setColor({128, 255, 255}); }},
+        {"the frame grows", [] {}},
+        {"the tinted piece is faded", [&] { still->setOpacity(100); }},
+    };
+    // A copy sits within an eighth of a pixel of the exact place across and down: an edge pixel
+    // may differ by up to a quarter of the edge's contrast. Anything stale differs by far more.
+    constexpr int kEdgeShift = 255 / 4 + 2;
+    Size frame{128, 128};
+    for (const Step& step : steps) {
+        step.apply();
+        if (std::string(step.change) == "the frame grows") frame = {140, 128};
+        build(root, frame);
+        renderer.render(list);
+        CairoRenderer fresh;
+        fresh.render(list);
+        int different = 0;
+        for (int row = 0; row < fresh.height(); ++row)
+            for (int x = 0; x < fresh.width(); ++x)
+                different += !kpxtest::colourNear(renderer.pixel(x, row), fresh.pixel(x, row), kEdgeShift);
+        EXPECT_EQ(different, 0) << step.change;
+    }
+    const CairoRenderer::Memories kept = renderer.memories();
+    EXPECT_GT(kept.resampledCopies, 0u);
+    EXPECT_GT(kept.prefixCommands, 0u);
+    EXPECT_EQ(kept.clipLayers, 1u);
 }
 
 TEST_F(CairoRendererTest, TextIsDrawnInsideItsBox) {

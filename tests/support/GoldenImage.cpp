@@ -1,11 +1,11 @@
 #include "support/GoldenImage.h"
 
 #include <cairo.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -105,7 +105,8 @@ bool near(const engine::Color4B& a, const engine::Color4B& b, int channel) {
 // copy of the frame; all red without a reference of the same size) and names them.
 std::string writeDiff(const Picture& frame, const Picture* reference, const std::string& name, int channel) {
     const std::string directory = "golden-failures";
-    ::mkdir(directory.c_str(), 0755);
+    std::error_code ignored;  // a name may hold folders ("game/hud"); a failed write shows as a missing file
+    std::filesystem::create_directories(std::filesystem::path(directory + "/" + name).parent_path(), ignored);
     writePng(frame, directory + "/" + name + ".actual.png");
     const bool sameSize = reference && reference->width == frame.width && reference->height == frame.height;
     Picture diff = frame;

@@ -9,6 +9,7 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/render/software/PictureStore.h"
+#include "engine/render/software/ResampledPictures.h"
 
 namespace engine {
 
@@ -26,7 +27,10 @@ cairo_matrix_t targetBase(int height);
 cairo_operator_t operatorFor(BlendFunc blend);
 
 // `source` is what the quad's texture samples (PictureStore::find); `op` how it lands.
-void drawQuad(const CairoTarget& target, const DrawQuad& quad, const PictureStore::Source& source, cairo_operator_t op);
+// With `copies`, a scaled or turned quad drawn the same way again is blitted
+// from its resampled copy (see ResampledPictures).
+void drawQuad(const CairoTarget& target, const DrawQuad& quad, const PictureStore::Source& source, cairo_operator_t op,
+              ResampledPictures* copies = nullptr);
 void drawRect(const CairoTarget& target, const DrawRect& rect);
 void drawText(const CairoTarget& target, const DrawText& text);
 

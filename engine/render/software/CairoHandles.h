@@ -3,6 +3,7 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <memory>
 
 namespace engine {
@@ -20,5 +21,11 @@ struct CairoPatternDeleter {
 using SurfacePtr = std::unique_ptr<cairo_surface_t, CairoSurfaceDeleter>;
 using ContextPtr = std::unique_ptr<cairo_t, CairoContextDeleter>;
 using PatternPtr = std::unique_ptr<cairo_pattern_t, CairoPatternDeleter>;
+
+// The memory an image surface's pixels take.
+inline size_t surfaceBytes(cairo_surface_t* surface) {
+    return static_cast<size_t>(cairo_image_surface_get_stride(surface)) *
+           static_cast<size_t>(cairo_image_surface_get_height(surface));
+}
 
 }  // namespace engine

@@ -14,11 +14,6 @@ constexpr size_t kMaxTintedBytes = 64u << 20;
 
 uint32_t packed(Color3B c) { return static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b; }
 
-size_t bytesOf(cairo_surface_t* surface) {
-    return static_cast<size_t>(cairo_image_surface_get_stride(surface)) *
-           static_cast<size_t>(cairo_image_surface_get_height(surface));
-}
-
 bool isWhite(Color3B c) { return c == colors::white; }
 
 SurfacePtr tintedCopy(cairo_surface_t* source, Color3B tint) {
@@ -83,7 +78,7 @@ PictureStore::Source PictureStore::find(Texture2D* texture, Color3B tint) {
     entry->usedThisFrame = true;
     if (!entry->surface) return placeholder;
     cairo_surface_t* surface = isWhite(tint) ? entry->surface.get() : tinted(texture, *entry, tint);
-    return {surface, false, texture->isCanvas()};
+    return {surface, false, texture->isCanvas(), texture, entry->version, tint};
 }
 
 cairo_surface_t* PictureStore::tinted(Texture2D* texture, const Entry& entry, Color3B tint) {
@@ -94,11 +89,11 @@ cairo_surface_t* PictureStore::tinted(Texture2D* texture, const Entry& entry, Co
         m_tintedBytes = 0;
         return tinted(texture, entry, tint);
     }
-    if (copy.surface) m_tintedBytes -= bytesOf(copy.surface.get());
+    if (copy.surface) m_tintedBytes -= surfaceBytes(copy.surface.get());
     copy.owner = texture;
     copy.version = entry.version;
     copy.surface = tintedCopy(entry.surface.get(), tint);
-    m_tintedBytes += bytesOf(copy.surface.get());
+    m_tintedBytes += surfaceBytes(copy.surface.get());
     return copy.surface.get();
 }
 
@@ -155,7 +150,7 @@ void PictureStore::endFrame() {
             ++it;
             continue;
         }
-        if (it->second.surface) m_tintedBytes -= bytesOf(it->second.surface.get());
+        if (it->second.surface) m_tintedBytes -= surfaceBytes(it->second.surface.get());
         it = m_tinted.erase(it);
     }
 }

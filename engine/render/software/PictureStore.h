@@ -32,6 +32,9 @@ public:
         cairo_surface_t* surface = nullptr;  // null: a canvas with nothing rendered (nothing to show)
         bool placeholder = false;            // sample with a repeating pattern
         bool canvas = false;                 // rows are the other way round from texture rows
+        Texture2D* texture = nullptr;        // whose pixels these are (null for the placeholder)
+        unsigned version = 0;                // of those pixels: changes whenever they do
+        Color3B tint = colors::white;        // multiplied into them
     };
 
     PictureStore();
