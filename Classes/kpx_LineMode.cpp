@@ -197,23 +197,28 @@ void kpx_LineMode::CheckAndRemoveChain() {
     }
 }
 
-// Touches wait for rest: nothing moving, marked or being removed.
+// Touches wait for rest: nothing moving, marked or being removed. The wave ends once no removal
+// runs, even with pieces still marked: a piece that turned special after a blast marked it (a
+// level-end bonus flight landing on it) is left out of the wave, and only the end of the wave
+// lets its removal start; waiting for no marks would wait on it for ever.
 void kpx_LineMode::update(float dt) {
     (void)dt;
     if (!m_atlas) return;
     bool removing = false;
+    bool marked = false;
     m_isBusy = false;
     for (int r = 0; r < m_rows; ++r) {
         for (int c = 0; c < m_cols; ++c) {
             if (const kpx_Obj* obj = objAt(r, c)) {
                 m_isBusy = m_isBusy || isMoving(obj);
-                removing = removing || obj->getIsRemoveing() || obj->getIsNeedRemove();
+                removing = removing || obj->getIsRemoveing();
+                marked = marked || obj->getIsNeedRemove();
             }
         }
     }
-    m_canTouch = !m_isBusy && !removing;
+    m_canTouch = !m_isBusy && !removing && !marked;
     if (m_isBusy) return;
-    if (m_canTouch) endWave();
+    if (!removing) endWave();
     CheckAndRemoveChain();
     if (!isCellRemoving()) {
         tutorial()->setIsTimeToTutorial(m_canTouch && m_lineObjs.empty());

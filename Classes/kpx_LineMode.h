@@ -16,8 +16,9 @@
 // Frame: update() is the board's per-frame call, after gravity. m_canTouch and m_isBusy are
 // recomputed at its start and valid until the next frame's; touches are taken only while no
 // piece moves, is marked or is being removed, so a path is drawn and grows on a board at rest.
-// A board at rest ends the wave of removals: no piece is left out of checks and blasts any more
-// (as swap mode's scan does), so the specials the level end sets off are blasts like any other.
+// A board where nothing moves or is being removed ends the wave of removals: no piece is left
+// out of checks and blasts any more (as swap mode's scan does), so the specials the level end
+// sets off are blasts like any other, and a piece still marked then starts its removal.
 // Joining: the touch joins the end piece's first neighbour (above, below, left, right, then the
 // four diagonals) whose circle, of half the end piece's width less 2 points, it reaches.
 //
