@@ -227,6 +227,37 @@ TEST_F(LevelEnd, ASecondLossAfterAContinueShowsTheLoseScreen) {
     }
 }
 
+// A board that no reshuffle gives a move cannot go on: the level is lost, with its moves or
+// seconds left, and straight to the lose screen (more of them would not help). A board that the
+// reshuffle mends plays on.
+TEST_F(LevelEnd, ADeadBoardThatNoReshuffleMendsIsLostAtOnce) {
+    const struct {
+        std::vector<std::string> pieces;
+        kpxtest::Objective goal;
+        const char* screen;
+    } cases[] = {
+        {{"ABC", "DEF", "ABC"}, moves(20), "lose"},
+        {{"ABC", "DEF", "ABC"}, seconds(600), "lose"},
+        {{"AAB", "BWC", "ABC"}, moves(20), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pieces[0] + c.pieces[1] + c.pieces[2]);
+        play(level({"XXX", "XXX", "XXX"}, c.pieces), c.goal, 3);
+        startPlay();
+        frames(600);
+        EXPECT_EQ(openScreen(), c.screen) << kinds(board_);
+        if (c.goal.limitKind == 1) {
+            EXPECT_EQ(hud->getMovesLeft(), 20);
+        }
+        if (*c.screen) {
+            EXPECT_EQ(progress()->GetEndGameState(), 2);
+            EXPECT_EQ(progress()->getLevelLoseTimes(3), 1);
+        }
+        game->removeFromParent();
+        progress()->setLevelLoseTimes(3, 0);
+    }
+}
+
 TEST_F(LevelEnd, AnOpenContinueOfferIsAskedToShowTheCoinsAgain) {
     loseLevel(3);
     auto* offer = dynamic_cast<kpx_Reborn*>(game->getChildByTag(kpx_Scene::kRebornTag));
