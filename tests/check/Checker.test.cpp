@@ -145,6 +145,8 @@ const Case kCases[] = {
      "gemSpawnChance.Y: is no piece key"},
     {"NothingDropsIn", [](Level& l) { l.spawn = R"({"A": 0})"; }, nullptr,
      "gemSpawnChance: no piece has a weight above 0"},
+    {"SpawnedPieceThatCannotMatch", [](Level& l) { l.spawn = R"({"A": 20, "B": 20, "C": 20, "W": 5})"; }, nullptr,
+     "gemSpawnChance.W: drops \"W\", a piece that can never match (its CanMatch in the piece table is \"N\""},
     {"UnknownActionChance", [](Level& l) { l.actions = R"({"LIUXING": 1})"; }, nullptr,
      "ActionChance.LIUXING: is no piece action key"},
     {"PieceGoalNothingBrings",

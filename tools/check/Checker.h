@@ -7,6 +7,8 @@
 //   - tile, piece, overlay and action codes that no table row has, in the board, the spawn
 //     weights, the action chances and the goals;
 //   - moves or seconds 0, an unknown limit or goal kind, star scores that do not rise;
+//   - a piece kind the spawn weights drop in whose piece-table row cannot match (CanMatch not
+//     "Y"): it piles up into a board without a move;
 //   - a goal that cannot be met: a piece kind neither the board nor the spawn weights bring
 //     (pieces that turn into it count), more pieces than the board holds when none drop in, more
 //     tiles than the board holds (layers that become the tile count), a tile no removal damages;

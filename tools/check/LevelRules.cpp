@@ -192,6 +192,20 @@ private:
             for (const auto& m : spawn->value.GetObject())
                 anyWeight = anyWeight || (isPiece(m.name.GetString()) && m.value.IsNumber() && m.value.GetDouble() > 0);
         if (!anyWeight) m_problems.error("gemSpawnChance", "no piece has a weight above 0: nothing can drop in");
+        checkSpawnedPiecesMatch();
+    }
+
+    // A kind that drops in but never lines up piles up until the board has no move left (a
+    // damaged piece table row loses its CanMatch the same way).
+    void checkSpawnedPiecesMatch() {
+        for (const auto& [key, weight] : m_level.m_spawnChances) {
+            if (weight <= 0 || !isPiece(key)) continue;
+            const OBJ record = kpx_ObjData::SharedGameObjData()->GetOBJByKey(key);
+            if (record.CanMatch != "Y")
+                m_problems.error(fieldName("gemSpawnChance", key),
+                                 "drops \"" + key + "\", a piece that can never match (its CanMatch in the piece "
+                                 "table is \"" + record.CanMatch + "\", not \"Y\")");
+        }
     }
 
     // ---- goals -----------------------------------------------------------------------------
