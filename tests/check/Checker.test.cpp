@@ -185,6 +185,16 @@ const Case kCases[] = {
          l.objective = R"({"levelTpye": 1, "levelCondition": 20, "targetType": 1, "target": 500})";
      },
      nullptr, "board.pieces: warning: no possible move at the start"},
+    {"CellsNothingRefills",
+     [](Level& l) {
+         // Two rows of baskets open in column 3: it feeds its diagonal neighbours and, below the
+         // first row, theirs; the hole at (1, 7) passes nothing down from the basket above it.
+         l.subjoin = R"([["R","R","R","@","R","R","R","R"], ["R","R","R","@","R","R","R","@"],
+                         ["L","@","@","@","@","@","@","@"]])";
+     },
+     nullptr,
+     "board: warning: 9 cells are never refilled once emptied, nothing falls or slides into them (under a basket "
+     "or honey with no open column beside): (1, 0), (1, 1), (1, 5), (1, 6), (2, 0), (2, 1) and 3 more"},
     {"TutorialNotJson", same, [](Tutorial& t) { t.marks = "["; }, "file: not JSON: "},
     {"TutorialTapLayerOfTheWrongType", same, [](Tutorial& t) { t.tap = "1"; },
      "steps[1].tapLayer: is an integer, wants an object"},

@@ -13,7 +13,7 @@
 //     (pieces that turn into it count), more pieces than the board holds when none drop in, more
 //     tiles than the board holds (layers that become the tile count), a tile no removal damages;
 //   - warnings: a board narrower than eight columns (it sits off centre), a board without random
-//     cells on which no swap is possible;
+//     cells on which no swap is possible, cells that gravity never refills once emptied (Refill.h);
 //   - tutorials: steps of the wrong shape, a shown cell outside the board or on a hole, a board
 //     step without exactly two cells to swap or with two that are no neighbours, a first board
 //     step whose swap the pieces placed by the level file do not make legal (later steps play on
