@@ -227,22 +227,27 @@ TEST_F(LevelEnd, ASecondLossAfterAContinueShowsTheLoseScreen) {
     }
 }
 
-// A board that no reshuffle gives a move cannot go on: the level is lost, with its moves or
-// seconds left, and straight to the lose screen (more of them would not help). A board that the
-// reshuffle mends plays on.
+// A board that no reshuffle gives a move (in line mode: where no path can be drawn) cannot go
+// on: the level is lost, with its moves or seconds left, and straight to the lose screen (more of
+// them would not help). A board that the reshuffle mends, or with a path, plays on.
 TEST_F(LevelEnd, ADeadBoardThatNoReshuffleMendsIsLostAtOnce) {
     const struct {
         std::vector<std::string> pieces;
+        int removeType;
         kpxtest::Objective goal;
         const char* screen;
     } cases[] = {
-        {{"ABC", "DEF", "ABC"}, moves(20), "lose"},
-        {{"ABC", "DEF", "ABC"}, seconds(600), "lose"},
-        {{"AAB", "BWC", "ABC"}, moves(20), ""},
+        {{"ABC", "DEF", "ABC"}, 0, moves(20), "lose"},
+        {{"ABC", "DEF", "ABC"}, 0, seconds(600), "lose"},
+        {{"AAB", "BWC", "ABC"}, 0, moves(20), ""},
+        {{"ABC", "DEF", "ABC"}, 1, moves(20), "lose"},
+        {{"ABC", "DAF", "ECA"}, 1, moves(20), ""},  // a diagonal path of three
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.pieces[0] + c.pieces[1] + c.pieces[2]);
-        play(level({"XXX", "XXX", "XXX"}, c.pieces), c.goal, 3);
+        SCOPED_TRACE(c.pieces[0] + c.pieces[1] + c.pieces[2] + " mode " + std::to_string(c.removeType));
+        kpxtest::LevelText board = level({"XXX", "XXX", "XXX"}, c.pieces);
+        board.removeType = c.removeType;
+        play(board, c.goal, 3);
         startPlay();
         frames(600);
         EXPECT_EQ(openScreen(), c.screen) << kinds(board_);
