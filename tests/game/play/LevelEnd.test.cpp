@@ -263,6 +263,22 @@ TEST_F(LevelEnd, ADeadBoardThatNoReshuffleMendsIsLostAtOnce) {
     }
 }
 
+// A booster can still change a dead board while the loss waits: play then goes on, and the board
+// is looked at again.
+TEST_F(LevelEnd, ADeadBoardChangedWhileTheLossWaitsPlaysOn) {
+    const std::vector<std::string> pieces = {"ABC", "DEF", "ABC"};
+    play(level({"XXX", "XXX", "XXX"}, pieces), moves(20), 3);
+    startPlay();
+    ASSERT_TRUE(host->runUntil([this] { return hud->isScheduled("GameLose"); }, 600));
+    board_->getObj(0, 0)->RemoveGameObj();  // what a hammer leaves: the cell refills
+    ASSERT_TRUE(host->runUntil([this] { return !hud->isScheduled("GameLose"); }, 60));
+    frames(1);
+    EXPECT_EQ(openScreen(), "");
+    EXPECT_FALSE(progress()->getisGameFinished());
+    EXPECT_TRUE(hud->isScheduled("CheckGameState"));
+    EXPECT_EQ(hud->getMovesLeft(), 20);
+}
+
 TEST_F(LevelEnd, AnOpenContinueOfferIsAskedToShowTheCoinsAgain) {
     loseLevel(3);
     auto* offer = dynamic_cast<kpx_Reborn*>(game->getChildByTag(kpx_Scene::kRebornTag));
