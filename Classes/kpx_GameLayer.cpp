@@ -76,6 +76,7 @@ constexpr int kRemovingTag = 101;                     // a removal that runs as 
 
 // Check, clock, bonus and end steps of this layer.
 constexpr char kStateCheck[] = "CheckGameState";
+constexpr float kStateCheckInterval = 0.3f;
 constexpr char kClock[] = "upTime";
 constexpr char kShowShock[] = "ShowShock";
 constexpr char kAutoRemove[] = "AutoRemoveExistingSkill";
@@ -193,7 +194,7 @@ bool kpx_GameLayer::init(int level) {
 void kpx_GameLayer::SetMapLayer(kpx_Atlas* board) {
     m_board = board;
     InitTarget();
-    scheduleStateCheck(0.3f);
+    scheduleStateCheck(kStateCheckInterval);
 }
 
 void kpx_GameLayer::onExit() {
@@ -727,10 +728,15 @@ void kpx_GameLayer::CheckGameState(float dt) {
         Completed();
         return;
     }
-    if (m_outOfLimit) {
+    if (m_outOfLimit || isBoardDead()) {
         unschedule(kStateCheck);
         GameLose();
     }
+}
+
+bool kpx_GameLayer::isBoardDead() const {
+    const kpx_RemoveLogic* logic = m_board ? m_board->getLogic() : nullptr;
+    return logic && logic->isDeadBoard();
 }
 
 bool kpx_GameLayer::isMove() const {
@@ -998,6 +1004,13 @@ void kpx_GameLayer::GameLose() {
         Completed();
         return;
     }
+    const bool deadBoard = !m_outOfLimit;
+    if (deadBoard && !isBoardDead()) {
+        // The board changed while the loss waited (a booster): play goes on.
+        m_loseWait = false;
+        scheduleStateCheck(kStateCheckInterval);
+        return;
+    }
     kpx_UserData* progress = user();
     progress->setisGameFinished(true);
     progress->OverGameState(2);
@@ -1008,7 +1021,8 @@ void kpx_GameLayer::GameLose() {
     if (losses <= 8) progress->setLevelLoseTimes(m_level, losses + 1);
     if (m_gameScene) m_gameScene->suspendPlay();
 
-    if (store().getIntegerForKey(kpx_keys::GAME_RESURRECTION, 0) >= 1) {
+    // More moves or seconds cannot give a dead board a move: no continue is offered for it.
+    if (deadBoard || store().getIntegerForKey(kpx_keys::GAME_RESURRECTION, 0) >= 1) {
         addScreen(screenFor<kpx_Faile>(m_gameScene), kpx_Scene::kLoseTag, kpx_Scene::kResultZOrder);
         return;
     }

@@ -110,6 +110,9 @@ public:
     // The board is busy: something moves or is being removed.
     bool isMove() const;
     bool goalsMet() const;
+    // The play mode has no move left to give the board (kpx_RemoveLogic::isDeadBoard): the level
+    // is lost as when its limit runs out, without a continue offer.
+    bool isBoardDead() const;
     void Completed();
     void targetComplete();
     void ShowShock();

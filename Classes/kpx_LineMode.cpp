@@ -105,8 +105,42 @@ bool kpx_LineMode::checkAndConnect(int row, int col) {
         }
     }
     if (inPath(next)) return false;
-    return kpx_isFlag(next->getRecord().CanMove, 'Y') && next->hasMatchKeyOf(*end);
+    return joins(end, next);
 }
+
+bool kpx_LineMode::joins(const kpx_Obj* end, const kpx_Obj* next) {
+    return next && kpx_isFlag(next->getRecord().CanMove, 'Y') && next->hasMatchKeyOf(*end);
+}
+
+// The pieces a touch starts a path on (ObjOfPoint in line mode).
+bool kpx_LineMode::startsPath(const kpx_Obj* obj) const {
+    return isCanRemove(obj) && kpx_isFlag(obj->getRecord().CanMove, 'Y');
+}
+
+bool kpx_LineMode::hasPath() const {
+    const auto neighbour = [this](const kpx_Obj* obj, const int step[2]) -> kpx_Obj* {
+        const int r = obj->getRow() + step[0];
+        const int c = obj->getCol() + step[1];
+        return r >= 0 && c >= 0 && r < m_rows && c < m_cols ? objAt(r, c) : nullptr;
+    };
+    for (int r = 0; r < m_rows; ++r) {
+        for (int c = 0; c < m_cols; ++c) {
+            const kpx_Obj* first = objAt(r, c);
+            if (!first || !startsPath(first)) continue;
+            for (const auto& step : kNeighbours) {
+                const kpx_Obj* second = neighbour(first, step);
+                if (!joins(first, second)) continue;
+                for (const auto& next : kNeighbours) {
+                    const kpx_Obj* third = neighbour(second, next);
+                    if (third != first && joins(second, third)) return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+bool kpx_LineMode::isDeadBoard() const { return m_canTouch && m_lineObjs.empty() && !isCellRemoving() && !hasPath(); }
 
 void kpx_LineMode::connectObj() {
     kpx_Obj* next = m_nextObj.get();
@@ -197,23 +231,28 @@ void kpx_LineMode::CheckAndRemoveChain() {
     }
 }
 
-// Touches wait for rest: nothing moving, marked or being removed.
+// Touches wait for rest: nothing moving, marked or being removed. The wave ends once no removal
+// runs, even with pieces still marked: a piece that turned special after a blast marked it (a
+// level-end bonus flight landing on it) is left out of the wave, and only the end of the wave
+// lets its removal start; waiting for no marks would wait on it for ever.
 void kpx_LineMode::update(float dt) {
     (void)dt;
     if (!m_atlas) return;
     bool removing = false;
+    bool marked = false;
     m_isBusy = false;
     for (int r = 0; r < m_rows; ++r) {
         for (int c = 0; c < m_cols; ++c) {
             if (const kpx_Obj* obj = objAt(r, c)) {
                 m_isBusy = m_isBusy || isMoving(obj);
-                removing = removing || obj->getIsRemoveing() || obj->getIsNeedRemove();
+                removing = removing || obj->getIsRemoveing();
+                marked = marked || obj->getIsNeedRemove();
             }
         }
     }
-    m_canTouch = !m_isBusy && !removing;
+    m_canTouch = !m_isBusy && !removing && !marked;
     if (m_isBusy) return;
-    if (m_canTouch) endWave();
+    if (!removing) endWave();
     CheckAndRemoveChain();
     if (!isCellRemoving()) {
         tutorial()->setIsTimeToTutorial(m_canTouch && m_lineObjs.empty());

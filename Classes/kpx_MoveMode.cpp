@@ -708,6 +708,8 @@ void kpx_MoveMode::StalemateMove() {
 
 void kpx_MoveMode::StalemateMoveEnd() { m_isStalemateMoving = false; }
 
+bool kpx_MoveMode::isDeadBoard() const { return !m_isStalemateMoving && !m_deadBoard.empty() && isDeadBoardKept(); }
+
 bool kpx_MoveMode::isDeadBoardKept() const {
     if (m_deadBoard.size() != static_cast<size_t>(m_rows * m_cols)) return false;
     for (int i = 0; i < m_rows * m_cols; ++i) {

@@ -15,7 +15,7 @@
 // Runs: a direction stops at the first cell that is empty, holds another MatchKey or a piece
 // being removed; a piece with IgnoreCheck, or one that does not match at all, is a run of one.
 // Reshuffle: the dealing is bounded (kMaxDeals); a board that no deal gives a move keeps the
-// last deal, and is not reshuffled again until it changes.
+// last deal, is dead (isDeadBoard) and is not reshuffled again until it changes.
 //
 // Index: creation; board interface; swap; lines and specials; removal; hints; reshuffle.
 
@@ -49,6 +49,8 @@ public:
     void update(float dt) override;
 
     bool getCanTouch() const override { return m_canTouch; }
+    // The last bounded reshuffle found no move and the board has not changed since.
+    bool isDeadBoard() const override;
     bool getIsBusy() const { return m_isBusy; }
     bool getIsTouching() const { return m_isTouching; }
 

@@ -72,6 +72,9 @@ public:
     void update(float dt) override { (void)dt; }
     // The engine takes touches now (recomputed every frame by the play modes).
     virtual bool getCanTouch() const { return false; }
+    // The board is at rest with no move, and nothing the engine does can give it one: the level
+    // cannot go on (the HUD ends it as a loss). Changes to the board (a booster) end it.
+    virtual bool isDeadBoard() const { return false; }
 
     bool isStalemateMoving() const { return m_isStalemateMoving; }
     RemoveType getRemoveType() const { return m_removeType; }

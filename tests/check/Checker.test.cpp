@@ -145,6 +145,8 @@ const Case kCases[] = {
      "gemSpawnChance.Y: is no piece key"},
     {"NothingDropsIn", [](Level& l) { l.spawn = R"({"A": 0})"; }, nullptr,
      "gemSpawnChance: no piece has a weight above 0"},
+    {"SpawnedPieceThatCannotMatch", [](Level& l) { l.spawn = R"({"A": 20, "B": 20, "C": 20, "W": 5})"; }, nullptr,
+     "gemSpawnChance.W: drops \"W\", a piece that can never match (its CanMatch in the piece table is \"N\""},
     {"UnknownActionChance", [](Level& l) { l.actions = R"({"LIUXING": 1})"; }, nullptr,
      "ActionChance.LIUXING: is no piece action key"},
     {"PieceGoalNothingBrings",
@@ -183,6 +185,16 @@ const Case kCases[] = {
          l.objective = R"({"levelTpye": 1, "levelCondition": 20, "targetType": 1, "target": 500})";
      },
      nullptr, "board.pieces: warning: no possible move at the start"},
+    {"CellsNothingRefills",
+     [](Level& l) {
+         // Two rows of baskets open in column 3: it feeds its diagonal neighbours and, below the
+         // first row, theirs; the hole at (1, 7) passes nothing down from the basket above it.
+         l.subjoin = R"([["R","R","R","@","R","R","R","R"], ["R","R","R","@","R","R","R","@"],
+                         ["L","@","@","@","@","@","@","@"]])";
+     },
+     nullptr,
+     "board: warning: 9 cells are never refilled once emptied, nothing falls or slides into them (under a basket "
+     "or honey with no open column beside): (1, 0), (1, 1), (1, 5), (1, 6), (2, 0), (2, 1) and 3 more"},
     {"TutorialNotJson", same, [](Tutorial& t) { t.marks = "["; }, "file: not JSON: "},
     {"TutorialTapLayerOfTheWrongType", same, [](Tutorial& t) { t.tap = "1"; },
      "steps[1].tapLayer: is an integer, wants an object"},

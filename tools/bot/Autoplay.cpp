@@ -127,7 +127,17 @@ private:
         m_videoAsked = false;
         m_screenSince = m_session.host().frames();
         if (view.screen == Screen::GiftBox) m_giftTaps = 0;
-        m_boughtHere = false;
+        // The booster dialog opens over the game. A buy goes straight back to the game; with too
+        // few coins it opens the free coins instead, and back on the dialog the bot closes it,
+        // with booster play off for the attempt.
+        if (view.screen == Screen::FreeCoins) m_buyPending = false;
+        if (view.screen == Screen::Game) {
+            if (before == Screen::BoosterShop && m_buyPending) {
+                ++attempt().boostersBought;
+                m_boostersOff = false;
+            }
+            m_boughtHere = m_buyPending = false;
+        }
         if (view.screen == Screen::None) return;
         ++m_screensSeen;
         attempt().path.push_back(screenName(view.screen));
@@ -396,11 +406,7 @@ private:
         shootScreen();
         if (view.screen == Screen::Win || view.screen == Screen::Lose) leaveResult(view.screen);
         if (name == kVideoContinue) m_videoAsked = true;
-        if (name == kBuyBooster) {
-            m_boughtHere = true;
-            m_boostersOff = false;
-            ++attempt().boostersBought;
-        }
+        if (name == kBuyBooster) m_boughtHere = m_buyPending = true;
         m_navigator.tap(*button);
         return true;
     }
@@ -606,7 +612,8 @@ private:
     };
     BoosterDrag m_boosterDrag;
     bool m_boostersOff = false;  // in this attempt, until a booster is bought
-    bool m_boughtHere = false;   // on the current booster dialog
+    bool m_boughtHere = false;   // buy was pressed on the booster dialog open over the game
+    bool m_buyPending = false;   // and the dialog has not sent the bot to the free coins since
     bool m_boosterSinceSwap = false;
     int m_boostersUsedInRun = 0;
     std::string m_movesFolder;      // of the game scene's pictures, relative to shotsDir

@@ -7,11 +7,13 @@
 //   - tile, piece, overlay and action codes that no table row has, in the board, the spawn
 //     weights, the action chances and the goals;
 //   - moves or seconds 0, an unknown limit or goal kind, star scores that do not rise;
+//   - a piece kind the spawn weights drop in whose piece-table row cannot match (CanMatch not
+//     "Y"): it piles up into a board without a move;
 //   - a goal that cannot be met: a piece kind neither the board nor the spawn weights bring
 //     (pieces that turn into it count), more pieces than the board holds when none drop in, more
 //     tiles than the board holds (layers that become the tile count), a tile no removal damages;
 //   - warnings: a board narrower than eight columns (it sits off centre), a board without random
-//     cells on which no swap is possible;
+//     cells on which no swap is possible, cells that gravity never refills once emptied (Refill.h);
 //   - tutorials: steps of the wrong shape, a shown cell outside the board or on a hole, a board
 //     step without exactly two cells to swap or with two that are no neighbours, a first board
 //     step whose swap the pieces placed by the level file do not make legal (later steps play on

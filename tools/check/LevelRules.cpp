@@ -6,6 +6,7 @@
 
 #include "Checker.h"
 #include "Json.h"
+#include "Refill.h"
 #include "StartingBoard.h"
 #include "bot/Swaps.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,7 @@ namespace kpxcheck {
 namespace {
 
 constexpr int kScreenColumns = 8;
+constexpr size_t kCellsListed = 6;
 
 template <class Record>
 bool hasRow(const std::vector<Record>& rows, std::string Record::*key, const std::string& value) {
@@ -192,6 +194,20 @@ private:
             for (const auto& m : spawn->value.GetObject())
                 anyWeight = anyWeight || (isPiece(m.name.GetString()) && m.value.IsNumber() && m.value.GetDouble() > 0);
         if (!anyWeight) m_problems.error("gemSpawnChance", "no piece has a weight above 0: nothing can drop in");
+        checkSpawnedPiecesMatch();
+    }
+
+    // A kind that drops in but never lines up piles up until the board has no move left (a
+    // damaged piece table row loses its CanMatch the same way).
+    void checkSpawnedPiecesMatch() {
+        for (const auto& [key, weight] : m_level.m_spawnChances) {
+            if (weight <= 0 || !isPiece(key)) continue;
+            const OBJ record = kpx_ObjData::SharedGameObjData()->GetOBJByKey(key);
+            if (record.CanMatch != "Y")
+                m_problems.error(fieldName("gemSpawnChance", key),
+                                 "drops \"" + key + "\", a piece that can never match (its CanMatch in the piece "
+                                 "table is \"" + record.CanMatch + "\", not \"Y\")");
+        }
     }
 
     // ---- goals -----------------------------------------------------------------------------
@@ -299,6 +315,19 @@ private:
                                                               "left of centre (make narrower shapes with holes)");
         if (!m_board.hasRandomCells && kpxbot::legalSwaps(m_board.keys).empty())
             m_problems.warning("board.pieces", "no possible move at the start");
+        checkRefill();
+    }
+
+    void checkRefill() {
+        const std::vector<kpxbot::Cell> never = cellsNeverRefilled(m_level);
+        if (never.empty()) return;
+        std::string cells;
+        for (size_t i = 0; i < never.size() && i < kCellsListed; ++i)
+            cells += (i ? ", (" : "(") + std::to_string(never[i].row) + ", " + std::to_string(never[i].col) + ")";
+        if (never.size() > kCellsListed) cells += " and " + std::to_string(never.size() - kCellsListed) + " more";
+        m_problems.warning("board", std::to_string(never.size()) + " cells are never refilled once emptied, " +
+                                        "nothing falls or slides into them (under a basket or honey with no open "
+                                        "column beside): " + cells);
     }
 
     std::string m_path;

@@ -182,6 +182,25 @@ TEST_F(Effects, ARemovalDamagesTheGoalTileUnderIt) {
     EXPECT_EQ(countSounds(sounds, "jellyRemove"), 1);
 }
 
+// A basket takes no hit: the removal in its cell reaches the tile, so a red fruit removed there
+// clears a carpet and any other colour leaves it; the emptied basket is refilled from above and
+// holds its new piece.
+TEST_F(Effects, ACarpetUnderABasketIsClearedByARedFruitRemovedInIt) {
+    for (const auto& [pieces, cleared] : {std::pair{"BCB/AAA/CBC", std::vector<std::string>{"C"}},
+                                          std::pair{"ACA/BBB/CAC", std::vector<std::string>{}}}) {
+        SCOPED_TRACE(pieces);
+        kpxtest::MatchAtlas* atlas = build(level({"XXX", "XCX", "XXX"}, kpxtest::split(pieces), {"...", ".R.", "..."}));
+        const kpx_Obj* above = atlas->getObj(0, 1);
+        frames(30);  // the tile's removal, which the pieces' rest does not wait for
+        ASSERT_TRUE(runUntilQuiet(atlas)) << kinds(atlas);
+        EXPECT_EQ(atlas->removedGrids, cleared);
+        EXPECT_EQ(atlas->getGrid(1, 1)->getRecord().Key, cleared.empty() ? "C" : "X");
+        ASSERT_NE(atlas->getSubjoin(1, 1), nullptr);
+        EXPECT_EQ(atlas->getObj(1, 1), above) << kinds(atlas);
+        atlas->removeFromParent();
+    }
+}
+
 struct OverlayCase {
     char overlay;
     bool pieceStays;

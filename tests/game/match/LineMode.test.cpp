@@ -184,4 +184,17 @@ TEST_F(LineMode, ASpecialMadeOnABoardAtRestIsBlastedOnTheNextWave) {
     EXPECT_EQ(marks(atlas), rows("..../####/....")) << kinds(atlas);
 }
 
+// A level-end bonus flight can turn a piece into a special after a blast has marked it: that
+// piece is left out of its own wave but still marked, and the board must not wait on it for good.
+// It is removed, its blast goes off, and the board refills.
+TEST_F(LineMode, APieceTurnedSpecialAfterItWasMarkedIsStillRemoved) {
+    kpxtest::MatchAtlas* atlas = buildLine("ABCD/BADC/CBAD/DCBA");
+    atlas->getLogic()->ExplodeObjBOMB(1, 1, 1);
+    atlas->getObj(1, 2)->ChangeObjSkillType(SKILL_V);
+    ASSERT_TRUE(runUntilQuiet(atlas)) << marks(atlas);
+    EXPECT_EQ(atlas->reported.size(), 10u);  // the 3 x 3 and the rest of column 2
+    EXPECT_EQ(kinds(atlas).find('.'), std::string::npos) << kinds(atlas);
+    EXPECT_TRUE(lineMode(atlas)->getCanTouch());
+}
+
 }  // namespace

@@ -227,6 +227,58 @@ TEST_F(LevelEnd, ASecondLossAfterAContinueShowsTheLoseScreen) {
     }
 }
 
+// A board that no reshuffle gives a move (in line mode: where no path can be drawn) cannot go
+// on: the level is lost, with its moves or seconds left, and straight to the lose screen (more of
+// them would not help). A board that the reshuffle mends, or with a path, plays on.
+TEST_F(LevelEnd, ADeadBoardThatNoReshuffleMendsIsLostAtOnce) {
+    const struct {
+        std::vector<std::string> pieces;
+        int removeType;
+        kpxtest::Objective goal;
+        const char* screen;
+    } cases[] = {
+        {{"ABC", "DEF", "ABC"}, 0, moves(20), "lose"},
+        {{"ABC", "DEF", "ABC"}, 0, seconds(600), "lose"},
+        {{"AAB", "BWC", "ABC"}, 0, moves(20), ""},
+        {{"ABC", "DEF", "ABC"}, 1, moves(20), "lose"},
+        {{"ABC", "DAF", "ECA"}, 1, moves(20), ""},  // a diagonal path of three
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pieces[0] + c.pieces[1] + c.pieces[2] + " mode " + std::to_string(c.removeType));
+        kpxtest::LevelText board = level({"XXX", "XXX", "XXX"}, c.pieces);
+        board.removeType = c.removeType;
+        play(board, c.goal, 3);
+        startPlay();
+        frames(600);
+        EXPECT_EQ(openScreen(), c.screen) << kinds(board_);
+        if (c.goal.limitKind == 1) {
+            EXPECT_EQ(hud->getMovesLeft(), 20);
+        }
+        if (*c.screen) {
+            EXPECT_EQ(progress()->GetEndGameState(), 2);
+            EXPECT_EQ(progress()->getLevelLoseTimes(3), 1);
+        }
+        game->removeFromParent();
+        progress()->setLevelLoseTimes(3, 0);
+    }
+}
+
+// A booster can still change a dead board while the loss waits: play then goes on, and the board
+// is looked at again.
+TEST_F(LevelEnd, ADeadBoardChangedWhileTheLossWaitsPlaysOn) {
+    const std::vector<std::string> pieces = {"ABC", "DEF", "ABC"};
+    play(level({"XXX", "XXX", "XXX"}, pieces), moves(20), 3);
+    startPlay();
+    ASSERT_TRUE(host->runUntil([this] { return hud->isScheduled("GameLose"); }, 600));
+    board_->getObj(0, 0)->RemoveGameObj();  // what a hammer leaves: the cell refills
+    ASSERT_TRUE(host->runUntil([this] { return !hud->isScheduled("GameLose"); }, 60));
+    frames(1);
+    EXPECT_EQ(openScreen(), "");
+    EXPECT_FALSE(progress()->getisGameFinished());
+    EXPECT_TRUE(hud->isScheduled("CheckGameState"));
+    EXPECT_EQ(hud->getMovesLeft(), 20);
+}
+
 TEST_F(LevelEnd, AnOpenContinueOfferIsAskedToShowTheCoinsAgain) {
     loseLevel(3);
     auto* offer = dynamic_cast<kpx_Reborn*>(game->getChildByTag(kpx_Scene::kRebornTag));

@@ -63,8 +63,9 @@ protected:
         const int cols = rows ? static_cast<int>(board.tiles[0].size()) : 0;
         std::vector<std::string> overlays = board.overlays;
         if (overlays.empty()) overlays.assign(rows, std::string(cols, '.'));
+        const std::string mode = board.removeType ? R"("removeType": )" + std::to_string(board.removeType) + ", " : "";
         writeLevelJson(
-            number, R"({"board": {"visibleSize": {"width": )" + std::to_string(cols) + R"(, "height": )" +
+            number, "{" + mode + R"("board": {"visibleSize": {"width": )" + std::to_string(cols) + R"(, "height": )" +
                         std::to_string(rows) + R"(}, "tiles": )" + grid(board.tiles, tileCode) +
                         R"(, "pieces": )" + grid(board.pieces, pieceCode) + R"(, "subjoin": )" +
                         grid(overlays, overlayCode) + R"(}, "Objective": {"levelTpye": )" +
