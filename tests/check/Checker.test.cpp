@@ -60,13 +60,18 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
-class CheckerTest : public kpxtest::DataTest, public ::testing::WithParamInterface<Case> {
+// The shipped tables, read by the checker; files written to the scratch directory.
+class ShippedTablesTest : public kpxtest::DataTest {
 protected:
     void SetUp() override {
         DataTest::SetUp();
         useSearchPaths({kpxtest::shippedResources()});
         kpxcheck::loadTables();
     }
+};
+
+class CheckerTest : public ShippedTablesTest, public ::testing::WithParamInterface<Case> {
+protected:
 
     // The problems of the files, written to kpx_guanqia/7.json and kpx_Doc_JSON/tutorial_0007.json.
     std::vector<std::string> problemsOf(const Level& level, const Tutorial* tutorial) {
@@ -253,14 +258,8 @@ struct OrderCase {
 
 void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.name; }
 
-class TeachingOrderCases : public kpxtest::DataTest, public ::testing::WithParamInterface<OrderCase> {
+class TeachingOrderCases : public ShippedTablesTest, public ::testing::WithParamInterface<OrderCase> {
 protected:
-    void SetUp() override {
-        DataTest::SetUp();
-        useSearchPaths({kpxtest::shippedResources()});
-        kpxcheck::loadTables();
-    }
-
     std::vector<std::string> problemsOf(const Set& set) {
         for (int n = 1; n <= 3; ++n) {
             writeFile("kpx_guanqia/" + std::to_string(n) + ".json", set.levels[n - 1].json());
