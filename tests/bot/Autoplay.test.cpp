@@ -252,10 +252,10 @@ TEST_F(AutoplayTest, TheSameSeedPlaysTheSameRunAndAnotherSeedAnotherOne) {
 
 TEST_F(AutoplayTest, TheBotReadsTheOpenGoalsFromTheHud) {
     kpxbot::SessionOptions options;
-    options.level = 2;  // 18 blue drops, every double crate (4), 10 crates
+    options.level = 9;  // 15 blue drops, every double crate (4), every crate (6)
     kpxbot::LevelSession session(options);
     const kpxbot::Goals goals = kpxbot::Goals::read(session.hud());
-    EXPECT_EQ(goals.pieces, (std::map<std::string, int>{{"C", 18}, {"V", 4}, {"W", 10}}));
+    EXPECT_EQ(goals.pieces, (std::map<std::string, int>{{"C", 15}, {"V", 4}, {"W", 6}}));
     EXPECT_TRUE(goals.tiles.empty());
 }
 
@@ -361,14 +361,14 @@ TEST_P(RecordedRun, ReplaysWithTheSameBoardAfterEveryMoveAndTheSameEnds) {
     EXPECT_EQ(check.attemptsChecked, static_cast<int>(run.levels.size()));
 }
 
-// Levels 1 and 2 (moves; score, then piece goals), 3 (time, tile goals), 5 (tile goals under
-// overlays); a lost level retried from the map; the gift box before level 6; paths drawn on the
-// line-mode level 16, opened from the map.
+// Levels 1 to 3 (moves; score, then piece goals), 10 (time, score, clocks), 13 (tile goals
+// under overlays); a lost level retried from the map; the gift box before level 6; paths drawn
+// on the line-mode level 16, opened from the map.
 INSTANTIATE_TEST_SUITE_P(
     Runs, RecordedRun,
-    ::testing::Values(ReplayCase{"Levels1To2", 0, levels(1, 2, Then::PlayOn, 7)},
-                      ReplayCase{"Level3", 0, levels(3, 3, Then::PlayOn, 7)},
-                      ReplayCase{"Level5ThenMenu", 0, levels(5, 5, Then::Menu, 7)},
+    ::testing::Values(ReplayCase{"Levels1To3", 0, levels(1, 3, Then::PlayOn, 7)},
+                      ReplayCase{"Level10", 0, levels(10, 10, Then::PlayOn, 7)},
+                      ReplayCase{"Level13ThenMenu", 0, levels(13, 13, Then::Menu, 7)},
                       ReplayCase{"LossRetriedFromTheMap", 2, with(levels(2, 2, Then::Menu), ContinueBy::Coins, 2)},
                       ReplayCase{"Level6", 0, levels(6, 6, Then::PlayOn, 7)},
                       ReplayCase{"LineLevel16", 0, levels(16, 16, Then::PlayOn, 7)}),

@@ -142,18 +142,18 @@ TEST_F(GameGoldens, ABoardWithHolesShowsItsFrameAndHidesWhatLiesOutside) {
     EXPECT_TRUE(kpxtest::matchesGolden(frame(), "game/board-with-holes", kScreenTolerance));
 }
 
-// Level 2 at its start: the HUD with the moves and the goals, the opening goal panel resting.
+// Level 9 at its start: the HUD with the moves and the goals, the opening goal panel resting.
 TEST_F(GameGoldens, TheHudAtLevelStartShowsTheOpeningGoalPanel) {
-    openLevel(2);
+    openLevel(9);
     m_host->runFrames(70);
     ASSERT_NE(m_game->getHUD()->getChildByTag(kpx_GameLayer::kTargetPanelTag), nullptr);
     EXPECT_TRUE(kpxtest::matchesGolden(frame(), "game/hud-at-start", kScreenTolerance));
 }
 
-// Level 2 mid-cascade: its tutorial's line of four beside a row of double crates removed, the
+// Level 9 mid-cascade: its placed line of four beside a row of double crates removed, the
 // crates hit, copies flying to their goal icon.
 TEST_F(GameGoldens, ACascadeShowsRemovalsAndGoalFlights) {
-    openLevel(2);
+    openLevel(9);
     startPlay();
     tapThroughPages();
     const auto swap = swapLiningUp("D");
@@ -172,9 +172,9 @@ TEST_F(GameGoldens, ATutorialBoardStepDimsAllButItsCellsAndShowsTheSwap) {
     EXPECT_TRUE(kpxtest::matchesGolden(frame(), "game/tutorial-board-step", kScreenTolerance));
 }
 
-// Level 3 at its start: the clock's counter cut out of the dark overlay, its arrow and its text.
+// Level 10 at its start: the clock's counter cut out of the dark overlay, its arrow and its text.
 TEST_F(GameGoldens, ATutorialTapStepHighlightsItsAreaWithArrowAndText) {
-    openLevel(3);
+    openLevel(10);
     startPlay();
     ASSERT_NE(kpxbot::tutorialOn(*m_game).overlay, nullptr);
     EXPECT_TRUE(kpxtest::matchesGolden(frame(), "game/tutorial-tap-step", kScreenTolerance));

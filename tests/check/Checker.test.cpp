@@ -40,12 +40,13 @@ struct Level {
 
 // A tutorial file for that level: a board step on the ready swap, then a tap step.
 struct Tutorial {
+    std::string teaches;  // when set, the "teaches" list
     std::string marks = R"(["xxxxxxxx", "0011xxxx", "xxxxxxxx"])";
     std::string hint = R"({"tutorialText": "tip_swap", "panelPos": {"posX": 360, "posY": 900}})";
     std::string tap = R"({"tutorialText": ["tip_cascade"], "tutorialAreaType": "Grid", "GridCoord": [1, 2]})";
 
     std::string json() const {
-        return "{\"steps\": [{\"disabledGemsArray\": " + marks + ", \"hintOverlay\": " + hint + "}, {\"tapLayer\": " +
+        return "{" + (teaches.empty() ? "" : "\"teaches\": " + teaches + ", ") + "\"steps\": [{\"disabledGemsArray\": " + marks + ", \"hintOverlay\": " + hint + "}, {\"tapLayer\": " +
                tap + "}]}";
     }
 };
@@ -59,13 +60,18 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
-class CheckerTest : public kpxtest::DataTest, public ::testing::WithParamInterface<Case> {
+// The shipped tables, read by the checker; files written to the scratch directory.
+class ShippedTablesTest : public kpxtest::DataTest {
 protected:
     void SetUp() override {
         DataTest::SetUp();
         useSearchPaths({kpxtest::shippedResources()});
         kpxcheck::loadTables();
     }
+};
+
+class CheckerTest : public ShippedTablesTest, public ::testing::WithParamInterface<Case> {
+protected:
 
     // The problems of the files, written to kpx_guanqia/7.json and kpx_Doc_JSON/tutorial_0007.json.
     std::vector<std::string> problemsOf(const Level& level, const Tutorial* tutorial) {
@@ -220,11 +226,108 @@ const Case kCases[] = {
      "steps[0].disabledGemsArray: the path from (1, 0) to (1, 2) is no path of one colour"},
     {"TutorialUnknownText", same, [](Tutorial& t) { t.hint.replace(t.hint.find("tip_swap"), 8, "tip_nothing"); },
      "steps[0].hintOverlay.tutorialText: \"tip_nothing\" is no key of the text table"},
+    {"TutorialTeachesNoKind", same, [](Tutorial& t) { t.teaches = R"(["tile:J", "tile:Q"])"; },
+     "teaches[1]: \"tile:Q\": no tile \"Q\""},
+    {"TutorialTeachesNoCategory", same, [](Tutorial& t) { t.teaches = R"(["jelly"])"; },
+     "teaches[0]: \"jelly\" names no kind"},
     {"TutorialLevelThatCannotLoad", [](Level& l) { l.whole = "[]"; }, [](Tutorial&) {},
      "file: its level "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, CheckerTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+// ---- the teaching order of a whole set ---------------------------------------------------------
+
+// Three levels: 1 plain fruit for a score in moves (its tutorial teaches all that), 2 the same
+// with crates to collect, 3 the same again; the configuration runs the tutorials of 1 and 2.
+struct Set {
+    Level levels[3];
+    std::string teaches[3] = {R"(["mode:swap", "piece:A", "piece:B", "piece:C", "piece:D", "piece:E", "goal:score",
+                                   "limit:moves"])",
+                              R"(["piece:W", "goal:pieces"])", ""};
+    std::string listed = "[1, 2]";
+
+    Set() {
+        for (Level& l : levels) {
+            l.tiles = R"([["X","X","X","X","X","X","X","X"], ["X","X","X","X","X","X","X","O"],
+                          ["X","X","X","X","X","X","X","X"]])";
+            l.subjoin = R"([["@","@","@","@","@","@","@","@"], ["@","@","@","@","@","@","@","@"],
+                            ["@","@","@","@","@","@","@","@"]])";
+            l.objective = R"({"levelTpye": 1, "levelCondition": 20, "targetType": 1, "target": 500})";
+            l.actions = "{}";
+        }
+        levels[1].pieces.replace(levels[1].pieces.find("\"B\""), 3, "\"W\"");
+        levels[1].objective = R"({"levelTpye": 1, "levelCondition": 20, "targetType": 2, "target": {"W": -1}})";
+    }
+};
+
+struct OrderCase {
+    const char* name;
+    std::function<void(Set&)> change;
+    std::vector<std::string> lines;  // "file: field: what", the file below the scratch directory
+};
+
+void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.name; }
+
+class TeachingOrderCases : public ShippedTablesTest, public ::testing::WithParamInterface<OrderCase> {
+protected:
+    std::vector<std::string> problemsOf(const Set& set) {
+        for (int n = 1; n <= 3; ++n) {
+            writeFile("kpx_guanqia/" + std::to_string(n) + ".json", set.levels[n - 1].json());
+            if (set.teaches[n - 1].empty()) continue;
+            Tutorial tutorial;
+            tutorial.teaches = set.teaches[n - 1];
+            writeFile("kpx_Doc_JSON/tutorial_000" + std::to_string(n) + ".json", tutorial.json());
+        }
+        writeFile("kpx_Doc_JSON/tutorial.json", "{\"kpxTutorialLevelID\": " + set.listed + "}");
+        std::vector<std::string> lines;
+        for (const kpxcheck::Problem& problem : kpxcheck::checkTeachingOrder(m_scratch))
+            lines.push_back(problem.line().substr(m_scratch.size() + 1));
+        return lines;
+    }
+};
+
+TEST_P(TeachingOrderCases, FindsWhatIsNotTaught) {
+    Set set;
+    GetParam().change(set);
+    EXPECT_EQ(problemsOf(set), GetParam().lines);
+}
+
+const OrderCase kOrderCases[] = {
+    {"EveryFirstTaught", [](Set&) {}, {}},
+    {"AKindSeenBeforeNeedsNoTutorial",
+     [](Set& s) { s.levels[2] = s.levels[1]; },
+     {}},
+    {"NoTutorial",
+     [](Set& s) { s.levels[2].spawn = R"({"A": 20, "B": 20, "C": 20, "D": 20, "F": 20})"; },
+     {"kpx_guanqia/3.json: board: first level with piece:F, and it has no tutorial (tutorial_0003.json listed in "
+      "tutorial.json)"}},
+    {"TutorialThatDoesNotRun",  // its file is there, but the configuration does not list it
+     [](Set& s) { s.listed = "[1]"; },
+     {"kpx_guanqia/2.json: Objective.targetType: first level with goal:pieces, and it has no tutorial "
+      "(tutorial_0002.json listed in tutorial.json)",
+      "kpx_guanqia/2.json: board: first level with piece:W, and it has no tutorial (tutorial_0002.json listed in "
+      "tutorial.json)"}},
+    {"TutorialNamingSomethingElse",
+     [](Set& s) { s.teaches[1] = R"(["piece:V", "goal:pieces"])"; },
+     {"kpx_guanqia/2.json: board: first level with piece:W, and tutorial_0002.json does not name it in \"teaches\"",
+      "kpx_guanqia/2.json: teaching order: warning: tutorial_0002.json teaches piece:V, which the level does not have"}},
+    {"WhatARemovalLeavesComesWithIt",  // a double crate leaves a crate: both are new
+     [](Set& s) {
+         s.levels[1].pieces.replace(s.levels[1].pieces.find("\"W\""), 3, "\"V\"");
+         s.levels[1].objective = R"({"levelTpye": 1, "levelCondition": 20, "targetType": 1, "target": 500})";
+         s.teaches[1] = R"(["piece:V"])";
+     },
+     {"kpx_guanqia/2.json: board: first level with piece:W, and tutorial_0002.json does not name it in \"teaches\""}},
+    {"MoreThanTwoNewThings",  // a special made by lines counts where a tutorial teaches it
+     [](Set& s) { s.teaches[1] = R"(["piece:W", "goal:pieces", "special:striped"])"; },
+     {"kpx_guanqia/2.json: teaching order: warning: brings 3 new things at once; a level should bring one, or two "
+      "taught together"}},
+    {"TheFirstLevelLaysTheGround", [](Set& s) { s.teaches[0].insert(1, "\"special:striped\", "); }, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rules, TeachingOrderCases, ::testing::ValuesIn(kOrderCases),
+                         [](const ::testing::TestParamInfo<OrderCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "kpx_Atlas.h"
 #include "kpx_GameLayer.h"
 #include "kpx_RemoveLogic.h"
+#include "kpx_Scene.h"
 #include "kpx_UserData.h"
 
 namespace kpxbot {
@@ -19,6 +20,13 @@ int boostersOwned() {
     for (int kind = 1; kind <= kBoosterKinds; ++kind)
         owned += engine::SettingsStore::instance().getIntegerForKey(kpx_keys::ProCont(kind).c_str(), 0);
     return owned;
+}
+
+// A screen that may end the level is over the game scene (every screen with an outcome is one).
+bool showsLevelEnd(const kpx_Scene& scene) {
+    for (int tag : {kpx_Scene::kWinTag, kpx_Scene::kRateTag, kpx_Scene::kLoseTag, kpx_Scene::kRebornTag})
+        if (scene.getChildByTag(tag)) return true;
+    return false;
 }
 
 LevelRunResult::End endOf(Screen screen) {
@@ -47,13 +55,17 @@ LevelRunResult playLevel(const LevelRunOptions& options) {
     int quietFrames = 0;
     const uint64_t start = host.frames();
     while (host.frames() - start < options.maxFrames) {
-        const Screen screen = currentScreen().screen;
-        if (outcomeOf(screen) != Outcome::None) {
-            result.end = endOf(screen);
-            break;
+        // The game scene once a frame; the screens are read only when a level-end screen is up.
+        const kpx_Scene* scene = session.gameScene();
+        if (scene && showsLevelEnd(*scene)) {
+            const Screen screen = currentScreen().screen;
+            if (outcomeOf(screen) != Outcome::None) {
+                result.end = endOf(screen);
+                break;
+            }
         }
-        const kpx_Atlas* board = session.board();
-        const kpx_GameLayer* hud = session.hud();
+        const kpx_Atlas* board = scene ? scene->getBoard() : nullptr;
+        const kpx_GameLayer* hud = scene ? scene->getHUD() : nullptr;
         if (!board || !hud) {
             host.step();
             continue;
@@ -72,9 +84,7 @@ LevelRunResult playLevel(const LevelRunOptions& options) {
             continue;
         }
         // A level's tutorial is played as a player plays it: its pages tapped, its move made.
-        const kpx_Scene* scene = session.gameScene();
-        const TutorialPlayer::Act act = scene ? tutorial.act(*scene, false, [](const std::string&) {})
-                                              : TutorialPlayer::Act::None;
+        const TutorialPlayer::Act act = tutorial.act(*scene, false, [](const std::string&) {});
         if (act == TutorialPlayer::Act::Waiting) host.step();
         if (act == TutorialPlayer::Act::Swapped) ++result.movesUsed;
         if (act != TutorialPlayer::Act::None) {

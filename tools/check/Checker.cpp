@@ -70,8 +70,12 @@ std::vector<Problem> checkFile(const std::string& path) {
     return problems.list();
 }
 
+std::vector<std::string> levelFiles(const std::string& resources) {
+    return numberedFiles(fs::path(resources) / "kpx_guanqia", levelNumber);
+}
+
 std::vector<std::string> shippedFiles(const std::string& resources) {
-    std::vector<std::string> files = numberedFiles(fs::path(resources) / "kpx_guanqia", levelNumber);
+    std::vector<std::string> files = levelFiles(resources);
     const fs::path config = fs::path(resources) / "kpx_Doc_JSON" / "tutorial.json";
     if (fs::is_regular_file(config)) files.push_back(config.string());
     for (const std::string& tutorial : numberedFiles(fs::path(resources) / "kpx_Doc_JSON", tutorialNumber))

@@ -18,7 +18,12 @@
 //     step without exactly two cells to swap or with two that are no neighbours, a first board
 //     step whose swap the pieces placed by the level file do not make legal (later steps play on
 //     a board the earlier moves changed), text keys the text table lacks; a level the tutorial
-//     configuration lists without a tutorial file.
+//     configuration lists without a tutorial file;
+//   - over the whole shipped set (checkTeachingOrder), in level order: the first level where a
+//     kind comes into play (LevelKinds.h) has a tutorial that names it in "teaches", and a
+//     warning for a level bringing more than two new things (the first level is not counted), or
+//     a tutorial that teaches a kind its level does not have; tutorials teaching a name that is
+//     no kind are errors of the tutorial file.
 // Members the checker does not know are no problem.
 
 #include <string>
@@ -44,5 +49,10 @@ std::vector<Problem> checkFile(const std::string& path);
 // Every level file ("kpx_guanqia/<n>.json", by number), the tutorial configuration when there is
 // one, and every level tutorial file under `resources`.
 std::vector<std::string> shippedFiles(const std::string& resources);
+// The level files under `resources`, by number.
+std::vector<std::string> levelFiles(const std::string& resources);
+
+// The teaching order of the levels under `resources`, as tutorial.json runs their tutorials.
+std::vector<Problem> checkTeachingOrder(const std::string& resources);
 
 }  // namespace kpxcheck

@@ -6,6 +6,7 @@
 
 #include "Checker.h"
 #include "Json.h"
+#include "LevelKinds.h"
 #include "Refill.h"
 #include "StartingBoard.h"
 #include "bot/Swaps.h"
@@ -250,21 +251,7 @@ private:
     void checkPieceGoal(const targetNum& goal) {
         const std::map<std::string, int> onBoard = piecesOnBoard();
         const std::vector<OBJ>& rows = kpx_ObjData::SharedGameObjData()->GetOBJData();
-        // Kinds the level can bring: on the board or dropping in, and what they turn into when
-        // removed or merged, until nothing new comes.
-        std::set<std::string> brought;
-        for (const auto& [key, count] : onBoard) brought.insert(key);
-        for (const auto& [key, weight] : m_level.m_spawnChances)
-            if (weight > 0) brought.insert(key);
-        bool grew = true;
-        while (grew) {
-            grew = false;
-            for (const OBJ& row : rows) {
-                if (!brought.count(row.Key)) continue;
-                for (const std::string& next : {row.RemoveTo, row.RemoveMode == "2" ? row.CompoundKey : std::string("N")})
-                    if (next != "N" && next != "B" && brought.insert(next).second) grew = true;
-            }
-        }
+        const std::set<std::string> brought = piecesBrought(m_level, m_board.holes);
         const std::string field = "Objective.target." + goal.Key;
         if (!brought.count(goal.Key)) {
             m_problems.error(field, "collects \"" + goal.Key + "\", which neither the board nor gemSpawnChance brings");

@@ -5,6 +5,7 @@
 
 #include "Checker.h"
 #include "Json.h"
+#include "LevelKinds.h"
 #include "StartingBoard.h"
 #include "bot/Paths.h"
 #include "bot/Swaps.h"
@@ -23,6 +24,7 @@ public:
     void run() {
         rapidjson::Document doc;
         if (!parseObjectFile(m_path, doc, m_problems)) return;
+        checkTeaches(doc);
         if (!loadLevel()) return;
         const Value* steps = arrayMember(doc, "", "steps", m_problems);
         if (!steps) return;
@@ -54,6 +56,16 @@ private:
         }
         m_problems.error("file", "its level " + m_levelPath + " cannot be loaded: " + refusal);
         return false;
+    }
+
+    void checkTeaches(const Value& doc) {
+        const Value* teaches = arrayMember(doc, "", "teaches", m_problems, false);
+        for (rapidjson::SizeType i = 0; teaches && i < teaches->Size(); ++i) {
+            const std::string field = "teaches[" + std::to_string(i) + "]";
+            const std::string problem = (*teaches)[i].IsString() ? teachingNameProblem((*teaches)[i].GetString())
+                                                                 : "is no string (a kind such as \"tile:J\")";
+            if (!problem.empty()) m_problems.error(field, problem);
+        }
     }
 
     void checkText(const Value& text, const std::string& field) {

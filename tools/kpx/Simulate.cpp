@@ -2,14 +2,18 @@
 // processes, and reports per level how hard it is; --check holds the greedy bot's win rates
 // against the designed curve.
 //
-// Workers: the parent forks J children before any game runs; child k plays the k-th contiguous
-// slice of the (level, seed) list and writes one line per run to its pipe. Every run is a fresh
-// launch, so a run's result depends only on its level, seed and bot, and the report is the same
-// whatever J is.
+// Workers: the parent forks J children before any game runs; each takes the next run of the
+// (level, seed) list from a counter they share, until none is left (a worker that drew easy
+// levels takes more runs), and writes one line per run to its pipe. Every run is a fresh launch,
+// so a run's result depends only on its level, seed and bot, and the report is the same whatever
+// J is. (Forking one launched game per run instead costs more than the launch it saves: the
+// copied pages fault in every child.)
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -52,10 +56,11 @@ bool decode(const std::string& line, size_t& task, LevelRunResult& r) {
     return static_cast<bool>(in) && end >= 0 && end <= 2;
 }
 
-// Child: plays tasks [from, to) and reports each on `out`; never returns.
-[[noreturn]] void work(const std::vector<Task>& tasks, size_t from, size_t to, kpxbot::Strategy bot, int out) {
+// Worker: plays the runs it takes from `next`, each from a fresh launch, and reports each on
+// `out`; never returns.
+[[noreturn]] void work(const std::vector<Task>& tasks, std::atomic<size_t>& next, kpxbot::Strategy bot, int out) {
     engine::setLogSink([](const std::string&) {});  // thousands of runs' start-up lines say nothing here
-    for (size_t i = from; i < to; ++i) {
+    for (size_t i; (i = next.fetch_add(1)) < tasks.size();) {
         kpxbot::LevelRunOptions run;
         run.level = tasks[i].level;
         run.seed = tasks[i].seed;
@@ -90,6 +95,13 @@ bool runAll(const std::vector<Task>& tasks, int jobs, kpxbot::Strategy bot, std:
     std::vector<pid_t> children;
     std::vector<pollfd> pipes;
     std::vector<std::string> pending;
+    // The next run to take, shared by the workers.
+    void* shared = ::mmap(nullptr, sizeof(std::atomic<size_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) {
+        error = std::string("cannot share the run counter: ") + std::strerror(errno);
+        return false;
+    }
+    std::atomic<size_t>& next = *new (shared) std::atomic<size_t>(0);
     std::fflush(nullptr);
     for (int k = 0; k < jobs; ++k) {
         int ends[2];
@@ -100,7 +112,7 @@ bool runAll(const std::vector<Task>& tasks, int jobs, kpxbot::Strategy bot, std:
         const pid_t child = ::fork();
         if (child == 0) {
             ::close(ends[0]);
-            work(tasks, tasks.size() * k / jobs, tasks.size() * (k + 1) / jobs, bot, ends[1]);
+            work(tasks, next, bot, ends[1]);
         }
         ::close(ends[1]);
         if (child < 0) {
@@ -152,6 +164,7 @@ bool runAll(const std::vector<Task>& tasks, int jobs, kpxbot::Strategy bot, std:
                                          : "exit " + std::to_string(WEXITSTATUS(status))) +
                     ")";
     }
+    ::munmap(shared, sizeof(std::atomic<size_t>));
     if (error.empty() && finished != tasks.size())
         error = std::to_string(tasks.size() - finished) + " runs were not reported";
     return error.empty();

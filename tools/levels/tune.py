@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Tunes the limit (moves or seconds) of described levels until the greedy bot's win rate sits in
 the level's band of the designed curve (kpx_Doc_CSV/kpxCurve.csv), over seeds 1 to 100 and over
-the first 20 of them (what CI checks), then writes the limit back to levels.json.
+the first 20 of them (what CI checks), then writes the limit back to levels.json. A level that
+levels.json does not describe (the hand-made ones) is tuned in its own file: only its limit and
+first star change.
 
 The win rate rises with the limit, so each level is bisected: a limit too hard raises the lower
 bound, one too easy lowers the upper. A level whose wins lack a star gets a lower first star.
@@ -45,10 +47,30 @@ def simulate(kpx, level, runs):
             return json.load(f)["levels"][0]
 
 
+def level_path(level):
+    return os.path.join(RESOURCES, "kpx_guanqia", f"{level}.json")
+
+
+def hand_made(level):
+    """A description of a hand-made level for tune(): its file's limit, goal and first star."""
+    with open(level_path(level)) as f:
+        data = json.load(f)
+    objective = data["Objective"]
+    goal = {"score": objective["target"]} if objective["targetType"] == 1 else objective["target"]
+    kind = "M" if objective["levelTpye"] == 1 else "T"
+    return {"file": data, "limit": f"{kind}{objective['levelCondition']}", "goal": goal,
+            "star1": data["levelMasteryScore1"]}
+
+
 def write_level(level, desc):
-    path = os.path.join(RESOURCES, "kpx_guanqia", f"{level}.json")
-    with open(path, "w") as f:
-        f.write(make_levels.write_row(make_levels.build(level, desc)))
+    data = desc.get("file")
+    if data is None:
+        data = make_levels.build(level, desc)
+    else:  # a hand-made level: its limit and first star (the other stars stay above it)
+        data["Objective"]["levelCondition"] = int(desc["limit"][1:])
+        data["levelMasteryScore1"] = min(desc["star1"], data["levelMasteryScore2"] - 100)
+    with open(level_path(level), "w") as f:
+        f.write(make_levels.write_row(data))
 
 
 def tune(kpx, level, desc, band, steps):
@@ -61,7 +83,7 @@ def tune(kpx, level, desc, band, steps):
     log = []
     # A stopped run has left its last limit and first star in the level file: go on from there.
     try:
-        with open(os.path.join(RESOURCES, "kpx_guanqia", f"{level}.json")) as f:
+        with open(level_path(level)) as f:
             written = json.load(f)
         limit = written["Objective"]["levelCondition"]
         if written["levelMasteryScore1"] != make_levels.stars(desc["goal"], kind, limit)[0]:
@@ -116,9 +138,10 @@ def main():
     with open(path) as f:
         specs = json.load(f)
     curve = bands()
-    todo = [n for n in sorted(wanted) if str(n) in specs and band_of(n, curve)]
+    todo = [n for n in sorted(wanted) if band_of(n, curve) and os.path.exists(level_path(n))]
+    descs = {n: specs[str(n)] if str(n) in specs else hand_made(n) for n in todo}
     with concurrent.futures.ThreadPoolExecutor(args.workers) as pool:
-        jobs = {pool.submit(tune, os.path.abspath(args.kpx), n, specs[str(n)], band_of(n, curve), args.steps): n
+        jobs = {pool.submit(tune, os.path.abspath(args.kpx), n, descs[n], band_of(n, curve), args.steps): n
                 for n in todo}
         for job in concurrent.futures.as_completed(jobs):
             print(job.result(), flush=True)

@@ -48,7 +48,7 @@ inline const char* kSwapRows() { return R"(["010", "x1x", "xxx"])"; }
 
 class TutorialTest : public PlayTest {
 protected:
-    static constexpr int kLevel = 7;
+    static constexpr int kLevel = 19;  // neither it nor the next level has a shipped tutorial file
 
     void SetUp() override {
         PlayTest::SetUp();
