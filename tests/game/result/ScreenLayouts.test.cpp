@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 #include <variant>
 
 #include "ScreenFixture.h"
@@ -213,6 +214,63 @@ INSTANTIATE_TEST_SUITE_P(
                                  },
                                  kpx_Scene::kItemDialogTag, kpx_Scene::kItemDialogZOrder}),
     [](const auto& param) { return std::string(param.param.name); });
+
+struct Shape {
+    const char* name;
+    engine::Size frame;
+    engine::ResolutionPolicy policy;
+};
+const Shape kShapes[] = {{"design", {720, 1280}, engine::ResolutionPolicy::ShowAll},
+                         {"tallPhone", {1080, 2340}, engine::ResolutionPolicy::FixedWidth},
+                         {"tablet", {1536, 2048}, engine::ResolutionPolicy::FixedHeight}};
+void PrintTo(const Shape& c, std::ostream* os) { *os << c.name; }
+
+class ModalScreensOnShapes : public ScreenTest,
+                             public ::testing::WithParamInterface<std::tuple<ScreenCase, Shape>> {};
+
+// Whatever the screen's shape, a dialog keeps the proportions of its art (a coin stays round,
+// text keeps its shape) and shows whole.
+TEST_P(ModalScreensOnShapes, TheDialogIsUndistortedAndWholeOnTheScreen) {
+    const auto& [screenCase, shape] = GetParam();
+    director().setFrameSize(shape.frame);
+    director().setDesignResolutionSize(720, 1280, shape.policy);
+    startGame(MOVES, true);
+    game->PauseGame();
+    kpx_ModalLayer* screen = screenCase.make(game);
+    game->addChild(screen, screenCase.zOrder, screenCase.tag);
+    frames(60);
+    ASSERT_NE(screen->getLayout(), nullptr);
+    ASSERT_FALSE(screen->getLayout()->getChildren().empty());
+    const engine::Node* dialog = screen->getLayout()->getChildren().front();
+    const engine::Vec2 origin = dialog->convertToWorldSpace({0, 0});
+    const float across = dialog->convertToWorldSpace({100, 0}).distance(origin);
+    const float up = dialog->convertToWorldSpace({0, 100}).distance(origin);
+    EXPECT_NEAR(across, up, 0.01) << "drawn " << across / up << " times wider than it is";
+    const engine::Size size = dialog->getContentSize();
+    const engine::Vec2 far = dialog->convertToWorldSpace({size.width, size.height});
+    const engine::Size visible = director().getVisibleSize();
+    EXPECT_GE(std::min(origin.x, far.x), 0);
+    EXPECT_LE(std::max(origin.x, far.x), visible.width);
+    EXPECT_GE(std::min(origin.y, far.y), 0);
+    EXPECT_LE(std::max(origin.y, far.y), visible.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, ModalScreensOnShapes,
+    ::testing::Combine(::testing::Values(ScreenCase{"win", maker<kpx_Win>(), kpx_Scene::kWinTag,
+                                                    kpx_Scene::kResultZOrder},
+                                         ScreenCase{"lose", maker<kpx_Faile>(), kpx_Scene::kLoseTag,
+                                                    kpx_Scene::kResultZOrder},
+                                         ScreenCase{"reborn", maker<kpx_Reborn>(), kpx_Scene::kRebornTag,
+                                                    kpx_Scene::kRebornZOrder},
+                                         ScreenCase{"pause", maker<kpx_Lull>(), kpx_Scene::kPauseTag,
+                                                    kpx_Scene::kPauseZOrder},
+                                         ScreenCase{"rate", maker<kpx_RateLayer>(), kpx_Scene::kRateTag,
+                                                    kpx_Scene::kResultZOrder}),
+                       ::testing::ValuesIn(kShapes)),
+    [](const auto& param) {
+        return std::string(std::get<0>(param.param).name) + "_" + std::get<1>(param.param).name;
+    });
 
 struct AdCase {
     float panelY, buttonPanelY, panelScale, buttonPanelScale, buttonHeight, visibleHeight;
