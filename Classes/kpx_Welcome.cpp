@@ -1,5 +1,8 @@
 #include "kpx_Welcome.h"
 
+#include <algorithm>
+
+
 #include "OpJni.h"
 #include "kpx_ActionData.h"
 #include "kpx_GridData.h"
@@ -84,6 +87,9 @@ void kpx_Welcome::InitBG() {
     engine::ui::TouchGroup* group = engine::ui::TouchGroup::create();
     Widget* tree = engine::ui::LayoutReader::instance().widgetFromFile(kLayoutFile);
     if (!group || !tree) return;
+    // Drawn for 720 across: a wider screen shows it centred.
+    const engine::Size visible = engine::Director::instance().getVisibleSize();
+    tree->setPosition(tree->getPosition() + engine::Vec2(std::max(0.0f, (visible.width - 720) / 2), 0));
     group->addWidget(tree);
     addChild(group);
     uiLayer = group;

@@ -32,6 +32,49 @@ TEST_F(WelcomeTest, TheCheckBoxesShowTheStoredSwitchesSelectedWhenOff) {
     EXPECT_FALSE(box(soundOff, "CheckBox_music")->isSelected());
 }
 
+struct WelcomeScreen {
+    const char* name;
+    engine::Size frame;
+    engine::ResolutionPolicy policy;
+};
+void PrintTo(const WelcomeScreen& c, std::ostream* os) { *os << c.name; }
+
+class WelcomeOnScreens : public WelcomeTest, public ::testing::WithParamInterface<WelcomeScreen> {};
+
+// The title, the play button and the row of round buttons are centred across the screen and whole
+// on it, once the opening animation has run.
+TEST_P(WelcomeOnScreens, TheTitleThePlayButtonAndTheRoundButtonsAreCentredAcross) {
+    director().setFrameSize(GetParam().frame);
+    director().setDesignResolutionSize(720, 1280, GetParam().policy);
+    kpx_Welcome* welcome = showWelcome();
+    frames(60);
+    const engine::Size visible = director().getVisibleSize();
+    auto box = [&](const char* name) {
+        const Widget* w = widget(welcome, name);
+        const engine::Vec2 a = w->convertToWorldSpace({0, 0});
+        const engine::Vec2 b = w->convertToWorldSpace({w->getContentSize().width, w->getContentSize().height});
+        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    };
+    for (const char* name : {"img_title", "btn_play", "btn_like", "btn_share", "CheckBox_sound", "CheckBox_music"}) {
+        SCOPED_TRACE(name);
+        const engine::Rect r = box(name);
+        EXPECT_GE(r.minX(), 0);
+        EXPECT_LE(r.maxX(), visible.width);
+        EXPECT_GE(r.minY(), 0);
+        EXPECT_LE(r.maxY(), visible.height);
+    }
+    EXPECT_NEAR(box("img_title").midX(), visible.width / 2, 0.5);
+    EXPECT_NEAR(box("btn_play").midX(), visible.width / 2, 0.5);
+    EXPECT_NEAR((box("btn_like").minX() + box("CheckBox_music").maxX()) / 2, visible.width / 2, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, WelcomeOnScreens,
+    ::testing::Values(WelcomeScreen{"design", {720, 1280}, engine::ResolutionPolicy::ShowAll},
+                      WelcomeScreen{"tallPhone", {1080, 2340}, engine::ResolutionPolicy::FixedWidth},
+                      WelcomeScreen{"tablet", {1536, 2048}, engine::ResolutionPolicy::FixedHeight}),
+    [](const auto& shape) { return std::string(shape.param.name); });
+
 TEST_F(WelcomeTest, EnteringResetsTheCurrentLevelAndPlaysTheMenuMusic) {
     user()->CurrentLevel = 12;
     showWelcome();
