@@ -66,6 +66,20 @@ TEST_P(WelcomeOnScreens, TheTitleThePlayButtonAndTheRoundButtonsAreCentredAcross
     EXPECT_NEAR(box("img_title").midX(), visible.width / 2, 0.5);
     EXPECT_NEAR(box("btn_play").midX(), visible.width / 2, 0.5);
     EXPECT_NEAR((box("btn_like").minX() + box("CheckBox_music").maxX()) / 2, visible.width / 2, 0.5);
+
+    // The fruit row keeps its proportions whatever the background does, whole at the bottom.
+    const engine::Node* fruits = nullptr;
+    for (const engine::Node* child : welcome->getChildren())
+        if (child->getName() == "kpx_LevelPhoto/main_fruits.png") fruits = child;
+    ASSERT_NE(fruits, nullptr);
+    EXPECT_FLOAT_EQ(fruits->getScaleX(), fruits->getScaleY());
+    const engine::Vec2 low = fruits->convertToWorldSpace({0, 0});
+    const engine::Vec2 high = fruits->convertToWorldSpace({fruits->getContentSize().width, fruits->getContentSize().height});
+    EXPECT_GE(low.x, 0);
+    EXPECT_LE(high.x, visible.width);
+    EXPECT_NEAR((low.x + high.x) / 2, visible.width / 2, 0.5);
+    EXPECT_GE(low.y, 0);
+    EXPECT_LE(high.y, box("btn_like").minY() + 40);  // the buttons stand on the hill behind the fruits
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -161,7 +175,7 @@ TEST_F(WelcomeTest, WithoutItsLayoutTheScreenShowsTheBackgroundAndSchedulesNothi
     engine::FileUtils::instance().setSearchPaths({m_scratch.string(), shippedResources(), KPX_PICTURES_DIR});
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(bare->getUILayer(), nullptr);
-    EXPECT_EQ(bare->getChildrenCount(), 1u);
+    EXPECT_EQ(bare->getChildrenCount(), 2u);  // the background and its fruit row
     EXPECT_FALSE(bare->isScheduled("callStartRewardAwaken"));
 }
 
