@@ -2,6 +2,7 @@
 
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/LayoutReader.h"
+#include "support/ScreenShapes.h"
 
 namespace kpxtest {
 namespace {
@@ -32,20 +33,12 @@ TEST_F(WelcomeTest, TheCheckBoxesShowTheStoredSwitchesSelectedWhenOff) {
     EXPECT_FALSE(box(soundOff, "CheckBox_music")->isSelected());
 }
 
-struct WelcomeScreen {
-    const char* name;
-    engine::Size frame;
-    engine::ResolutionPolicy policy;
-};
-void PrintTo(const WelcomeScreen& c, std::ostream* os) { *os << c.name; }
-
-class WelcomeOnScreens : public WelcomeTest, public ::testing::WithParamInterface<WelcomeScreen> {};
+class WelcomeOnScreens : public WelcomeTest, public ::testing::WithParamInterface<ScreenShape> {};
 
 // The title, the play button and the row of round buttons are centred across the screen and whole
 // on it, once the opening animation has run.
 TEST_P(WelcomeOnScreens, TheTitleThePlayButtonAndTheRoundButtonsAreCentredAcross) {
-    director().setFrameSize(GetParam().frame);
-    director().setDesignResolutionSize(720, 1280, GetParam().policy);
+    GetParam().use();
     kpx_Welcome* welcome = showWelcome();
     frames(60);
     const engine::Size visible = director().getVisibleSize();
@@ -82,12 +75,8 @@ TEST_P(WelcomeOnScreens, TheTitleThePlayButtonAndTheRoundButtonsAreCentredAcross
     EXPECT_LE(high.y, box("btn_like").minY() + 40);  // the buttons stand on the hill behind the fruits
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, WelcomeOnScreens,
-    ::testing::Values(WelcomeScreen{"design", {720, 1280}, engine::ResolutionPolicy::ShowAll},
-                      WelcomeScreen{"tallPhone", {1080, 2340}, engine::ResolutionPolicy::FixedWidth},
-                      WelcomeScreen{"tablet", {1536, 2048}, engine::ResolutionPolicy::FixedHeight}),
-    [](const auto& shape) { return std::string(shape.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, WelcomeOnScreens, ::testing::ValuesIn(kScreenShapes),
+                         [](const auto& shape) { return std::string(shape.param.name); });
 
 TEST_F(WelcomeTest, EnteringResetsTheCurrentLevelAndPlaysTheMenuMusic) {
     user()->CurrentLevel = 12;

@@ -9,6 +9,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Widget.h"
 #include "kpx_TutorialManager.h"
+#include "support/ScreenShapes.h"
 
 namespace {
 
@@ -144,19 +145,11 @@ INSTANTIATE_TEST_SUITE_P(
                               kpxtest::Objective{1, 20, 3, R"({"J": 2, "K": 1})"}, {"2", "1"}}),
     [](const auto& named) { return std::string(named.param.name); });
 
-struct HudScreen {
-    const char* name;
-    engine::Size frame;
-    engine::ResolutionPolicy policy;
-};
-void PrintTo(const HudScreen& c, std::ostream* os) { *os << c.name; }
-
-class HudOnScreens : public Hud, public ::testing::WithParamInterface<HudScreen> {
+class HudOnScreens : public Hud, public ::testing::WithParamInterface<kpxtest::ScreenShape> {
 protected:
     void SetUp() override {
         Hud::SetUp();
-        director().setFrameSize(GetParam().frame);
-        director().setDesignResolutionSize(720, 1280, GetParam().policy);
+        GetParam().use();
     }
 };
 
@@ -198,12 +191,8 @@ TEST_P(HudOnScreens, TheCaptionsShareAColumnAndTheLimitSitsInsideItsCounter) {
     EXPECT_TRUE(inside(pause, screen));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, HudOnScreens,
-    ::testing::Values(HudScreen{"design", {720, 1280}, engine::ResolutionPolicy::ShowAll},
-                      HudScreen{"tallPhone", {1080, 2340}, engine::ResolutionPolicy::FixedWidth},
-                      HudScreen{"tablet", {1536, 2048}, engine::ResolutionPolicy::FixedHeight}),
-    [](const auto& shape) { return std::string(shape.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, HudOnScreens, ::testing::ValuesIn(kpxtest::kScreenShapes),
+                         [](const auto& shape) { return std::string(shape.param.name); });
 
 // The score against the target, held at the target with a tick beside it once reached.
 TEST_F(Hud, TheScoreGoalFollowsTheScoreUpToTheTarget) {

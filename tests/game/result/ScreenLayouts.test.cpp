@@ -18,6 +18,7 @@
 #include "kpx_RateLayer.h"
 #include "kpx_Reborn.h"
 #include "kpx_Win.h"
+#include "support/ScreenShapes.h"
 
 namespace {
 
@@ -215,25 +216,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  kpx_Scene::kItemDialogTag, kpx_Scene::kItemDialogZOrder}),
     [](const auto& param) { return std::string(param.param.name); });
 
-struct Shape {
-    const char* name;
-    engine::Size frame;
-    engine::ResolutionPolicy policy;
-};
-const Shape kShapes[] = {{"design", {720, 1280}, engine::ResolutionPolicy::ShowAll},
-                         {"tallPhone", {1080, 2340}, engine::ResolutionPolicy::FixedWidth},
-                         {"tablet", {1536, 2048}, engine::ResolutionPolicy::FixedHeight}};
-void PrintTo(const Shape& c, std::ostream* os) { *os << c.name; }
-
 class ModalScreensOnShapes : public ScreenTest,
-                             public ::testing::WithParamInterface<std::tuple<ScreenCase, Shape>> {};
+                             public ::testing::WithParamInterface<std::tuple<ScreenCase, kpxtest::ScreenShape>> {};
 
 // Whatever the screen's shape, a dialog keeps the proportions of its art (a coin stays round,
 // text keeps its shape) and shows whole.
 TEST_P(ModalScreensOnShapes, TheDialogIsUndistortedAndWholeOnTheScreen) {
     const auto& [screenCase, shape] = GetParam();
-    director().setFrameSize(shape.frame);
-    director().setDesignResolutionSize(720, 1280, shape.policy);
+    shape.use();
     startGame(MOVES, true);
     game->PauseGame();
     kpx_ModalLayer* screen = screenCase.make(game);
@@ -267,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                     kpx_Scene::kPauseZOrder},
                                          ScreenCase{"rate", maker<kpx_RateLayer>(), kpx_Scene::kRateTag,
                                                     kpx_Scene::kResultZOrder}),
-                       ::testing::ValuesIn(kShapes)),
+                       ::testing::ValuesIn(kpxtest::kScreenShapes)),
     [](const auto& param) {
         return std::string(std::get<0>(param.param).name) + "_" + std::get<1>(param.param).name;
     });
