@@ -11,6 +11,7 @@
 #include "engine/services/FileUtils.h"
 #include "kpx_Scene.h"
 #include "support/Probe.h"
+#include "support/ScreenShapes.h"
 
 namespace kpxtest {
 namespace {
@@ -104,8 +105,12 @@ const engine::Sprite* spriteShowing(const engine::Node* root, const std::string&
     return nullptr;
 }
 
-// However it turns, the spinner's dots stay clear of the "Loading..." caption under it.
-TEST_F(LoadingLayerTest, TheTurningSpinnerStaysClearOfTheCaption) {
+class LoadingOnScreens : public LoadingLayerTest, public ::testing::WithParamInterface<ScreenShape> {};
+
+// On every screen shape the spinner and the caption keep their proportions while the background
+// stretches, and however it turns, the spinner's dots stay clear of the "Loading..." caption.
+TEST_P(LoadingOnScreens, TheTurningSpinnerKeepsItsShapeAndStaysClearOfTheCaption) {
+    GetParam().use();
     kpx_loadingLayer* loading = startLoading(3);
     ASSERT_NE(loading, nullptr);
     const engine::Sprite* spinner = spriteShowing(loading, "UI/kpxother/kpx_load_imge.png");
@@ -129,7 +134,18 @@ TEST_F(LoadingLayerTest, TheTurningSpinnerStaysClearOfTheCaption) {
     for (const engine::Vec2& letter : letters) firstRow = std::min(firstRow, letter.y);
     const float captionTop = caption->convertToWorldSpace({0, caption->getContentSize().height - firstRow}).y;
     EXPECT_GE(spinnerBottom - captionTop, 4) << "spinner down to " << spinnerBottom << ", caption up to " << captionTop;
+
+    for (const engine::Sprite* sprite : {spinner, caption}) {
+        frames(20);  // a quarter turn on
+        const engine::Vec2 o = sprite->convertToWorldSpace({0, 0});
+        const engine::Vec2 x = sprite->convertToWorldSpace({1, 0}) - o, y = sprite->convertToWorldSpace({0, 1}) - o;
+        EXPECT_NEAR(x.length(), y.length(), 0.001) << sprite->getTexture()->getPath();
+        EXPECT_NEAR(x.x * y.x + x.y * y.y, 0, 0.001) << "sheared: " << sprite->getTexture()->getPath();
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, LoadingOnScreens, ::testing::ValuesIn(kScreenShapes),
+                         [](const auto& shape) { return std::string(shape.param.name); });
 
 }  // namespace
 }  // namespace kpxtest
