@@ -2,8 +2,10 @@
 // up (with its kind and tag), every UI animation they play, pictures that exist, the back key
 // left alone while any of them shows, and the native ad's place.
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -219,8 +221,24 @@ INSTANTIATE_TEST_SUITE_P(
 class ModalScreensOnShapes : public ScreenTest,
                              public ::testing::WithParamInterface<std::tuple<ScreenCase, kpxtest::ScreenShape>> {};
 
+// The lowest point of what the dialog shows, on the screen.
+float lowestShown(const engine::Node* node) {
+    float lowest = std::numeric_limits<float>::max();
+    for (const engine::Node* child : node->getChildren()) {
+        if (!child->isVisible()) continue;
+        const engine::Size size = child->getContentSize();
+        if (size.width > 0 && size.height > 0) {
+            const engine::Vec2 a = child->convertToWorldSpace({0, 0});
+            const engine::Vec2 b = child->convertToWorldSpace({size.width, size.height});
+            lowest = std::min({lowest, a.y, b.y});
+        }
+        lowest = std::min(lowest, lowestShown(child));
+    }
+    return lowest;
+}
+
 // Whatever the screen's shape, a dialog keeps the proportions of its art (a coin stays round,
-// text keeps its shape) and shows whole.
+// text keeps its shape), shows whole, and ends where its content does (no empty band at its foot).
 TEST_P(ModalScreensOnShapes, TheDialogIsUndistortedAndWholeOnTheScreen) {
     const auto& [screenCase, shape] = GetParam();
     shape.use();
@@ -243,6 +261,7 @@ TEST_P(ModalScreensOnShapes, TheDialogIsUndistortedAndWholeOnTheScreen) {
     EXPECT_LE(std::max(origin.x, far.x), visible.width);
     EXPECT_GE(std::min(origin.y, far.y), 0);
     EXPECT_LE(std::max(origin.y, far.y), visible.height);
+    EXPECT_LE(lowestShown(dialog) - std::min(origin.y, far.y), 60 * up / 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(
