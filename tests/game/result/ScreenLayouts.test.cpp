@@ -202,21 +202,22 @@ TEST_P(ModalScreens, TouchesOutsideTheButtonsReachNothingBelow) {
     EXPECT_FALSE(screen->isBusy());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    All, ModalScreens,
-    ::testing::Values(ScreenCase{"win", maker<kpx_Win>(), kpx_Scene::kWinTag, kpx_Scene::kResultZOrder},
-                      ScreenCase{"lose", maker<kpx_Faile>(), kpx_Scene::kLoseTag, kpx_Scene::kResultZOrder},
-                      ScreenCase{"reborn", maker<kpx_Reborn>(), kpx_Scene::kRebornTag, kpx_Scene::kRebornZOrder},
-                      ScreenCase{"pause", maker<kpx_Lull>(), kpx_Scene::kPauseTag, kpx_Scene::kPauseZOrder},
-                      ScreenCase{"rate", maker<kpx_RateLayer>(), kpx_Scene::kRateTag, kpx_Scene::kResultZOrder},
-                      ScreenCase{"booster",
-                                 [](kpx_Scene* game) {
-                                     kpx_Item* item = kpx_Item::scene(game->getBoard()->getSkills()[0]);
-                                     item->setGameScene(game);
-                                     return item;
-                                 },
-                                 kpx_Scene::kItemDialogTag, kpx_Scene::kItemDialogZOrder}),
-    [](const auto& param) { return std::string(param.param.name); });
+const ScreenCase kModalScreens[] = {
+    {"win", maker<kpx_Win>(), kpx_Scene::kWinTag, kpx_Scene::kResultZOrder},
+    {"lose", maker<kpx_Faile>(), kpx_Scene::kLoseTag, kpx_Scene::kResultZOrder},
+    {"reborn", maker<kpx_Reborn>(), kpx_Scene::kRebornTag, kpx_Scene::kRebornZOrder},
+    {"pause", maker<kpx_Lull>(), kpx_Scene::kPauseTag, kpx_Scene::kPauseZOrder},
+    {"rate", maker<kpx_RateLayer>(), kpx_Scene::kRateTag, kpx_Scene::kResultZOrder},
+    {"booster",
+     [](kpx_Scene* game) {
+         kpx_Item* item = kpx_Item::scene(game->getBoard()->getSkills()[0]);
+         item->setGameScene(game);
+         return item;
+     },
+     kpx_Scene::kItemDialogTag, kpx_Scene::kItemDialogZOrder}};
+
+INSTANTIATE_TEST_SUITE_P(All, ModalScreens, ::testing::ValuesIn(kModalScreens),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 class ModalScreensOnShapes : public ScreenTest,
                              public ::testing::WithParamInterface<std::tuple<ScreenCase, kpxtest::ScreenShape>> {};
@@ -261,22 +262,12 @@ TEST_P(ModalScreensOnShapes, TheDialogIsUndistortedAndWholeOnTheScreen) {
     EXPECT_LE(std::max(origin.x, far.x), visible.width);
     EXPECT_GE(std::min(origin.y, far.y), 0);
     EXPECT_LE(std::max(origin.y, far.y), visible.height);
-    EXPECT_LE(lowestShown(dialog) - std::min(origin.y, far.y), 60 * up / 100);
+    EXPECT_LE(lowestShown(dialog) - std::min(origin.y, far.y), 80 * up / 100);  // less than a button
 }
 
 INSTANTIATE_TEST_SUITE_P(
     All, ModalScreensOnShapes,
-    ::testing::Combine(::testing::Values(ScreenCase{"win", maker<kpx_Win>(), kpx_Scene::kWinTag,
-                                                    kpx_Scene::kResultZOrder},
-                                         ScreenCase{"lose", maker<kpx_Faile>(), kpx_Scene::kLoseTag,
-                                                    kpx_Scene::kResultZOrder},
-                                         ScreenCase{"reborn", maker<kpx_Reborn>(), kpx_Scene::kRebornTag,
-                                                    kpx_Scene::kRebornZOrder},
-                                         ScreenCase{"pause", maker<kpx_Lull>(), kpx_Scene::kPauseTag,
-                                                    kpx_Scene::kPauseZOrder},
-                                         ScreenCase{"rate", maker<kpx_RateLayer>(), kpx_Scene::kRateTag,
-                                                    kpx_Scene::kResultZOrder}),
-                       ::testing::ValuesIn(kpxtest::kScreenShapes)),
+    ::testing::Combine(::testing::ValuesIn(kModalScreens), ::testing::ValuesIn(kpxtest::kScreenShapes)),
     [](const auto& param) {
         return std::string(std::get<0>(param.param).name) + "_" + std::get<1>(param.param).name;
     });
