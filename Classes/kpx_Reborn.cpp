@@ -1,5 +1,6 @@
 #include "kpx_Reborn.h"
 
+#include <algorithm>
 #include <string>
 
 #include "OpJni.h"
@@ -65,8 +66,12 @@ void kpx_Reborn::onEnter() {
     kpx_ModalLayer::onEnter();
     if (!buildFrame(kLayoutFile)) return;
 
-    if (Widget* panel = widget("reborn_panel"))
-        panel->setScaleX(engine::Director::instance().getVisibleSize().width / 720);
+    // Grown with a wider screen, in both directions so that its coins stay round and its text
+    // keeps its shape, as far as the height allows.
+    if (Widget* panel = widget("reborn_panel")) {
+        const engine::Size visible = engine::Director::instance().getVisibleSize();
+        panel->setScale(std::min(visible.width / 720, visible.height / 1280));
+    }
     wireButton("btn_close", kCloseTag);
     m_freeButton = wireButton("btn_free", kFreeTag);
     m_offerButton = wireButton("btn_offer", kOfferTag);

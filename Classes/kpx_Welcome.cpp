@@ -1,5 +1,8 @@
 #include "kpx_Welcome.h"
 
+#include <algorithm>
+
+
 #include "OpJni.h"
 #include "kpx_ActionData.h"
 #include "kpx_GridData.h"
@@ -12,6 +15,7 @@
 #include "kpx_UserData.h"
 
 #include "engine/core/Director.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/TouchGroup.h"
@@ -26,6 +30,7 @@ namespace {
 
 const char* const kLayoutFile = "Main_UI.ExportJson";
 const char* const kBackground = "kpx_LevelPhoto/bg_main.jpg";
+const char* const kFruitRow = "kpx_LevelPhoto/main_fruits.png";
 constexpr int kMenuMusic = 101;
 constexpr float kCheckBoxBusySeconds = 0.2f;
 constexpr float kRewardAwakenDelay = 0.5f;
@@ -79,11 +84,27 @@ void kpx_Welcome::InitData() {
     kpx_ActionData::SharedActionData()->initData();
 }
 
+// The background stretches to the screen's shape; the fruits on its hills keep their own.
+void kpx_Welcome::addFruitRow() {
+    const engine::Size visible = engine::Director::instance().getVisibleSize();
+    const engine::Vec2 origin = engine::Director::instance().getVisibleOrigin();
+    engine::Sprite* fruits = engine::Sprite::create(kFruitRow);
+    fruits->setName(kFruitRow);
+    fruits->setAnchorPoint({0.5f, 0});
+    fruits->setScale(std::min(visible.width / 720, visible.height / 1280));
+    fruits->setPosition(origin.x + visible.width / 2, origin.y + 20 * fruits->getScale());
+    addChild(fruits);
+}
+
 void kpx_Welcome::InitBG() {
     kpx_MenuKit::addWindowBackground(this, kBackground);
+    addFruitRow();
     engine::ui::TouchGroup* group = engine::ui::TouchGroup::create();
     Widget* tree = engine::ui::LayoutReader::instance().widgetFromFile(kLayoutFile);
     if (!group || !tree) return;
+    // Drawn for 720 across: a wider screen shows it centred.
+    const engine::Size visible = engine::Director::instance().getVisibleSize();
+    tree->setPosition(tree->getPosition() + engine::Vec2(std::max(0.0f, (visible.width - 720) / 2), 0));
     group->addWidget(tree);
     addChild(group);
     uiLayer = group;

@@ -72,6 +72,8 @@ protected:
 private:
     // Both check boxes show the stored switches (selected: switched off).
     void showSwitches();
+    // The fruit row over the background, at the bottom in its own proportions.
+    void addFruitRow();
 
     engine::ui::TouchGroup* uiLayer = nullptr;  // child
     bool actisRuning = false;

@@ -1,5 +1,7 @@
 #include "kpx_loadingLayer.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "OpJni.h"
@@ -96,13 +98,21 @@ void kpx_loadingLayer::onEnter() {
     background->setScaleY(win.height / 1280);
     addChild(background);
     const float centreX = background->getContentSize().width / 2;
-    engine::Sprite* caption = engine::Sprite::create(kCaption);
-    caption->setPosition(centreX, win.height * 0.25f + 50);
-    background->addChild(caption);
+    // The background stretches to the window's shape; what it holds keeps its own proportions
+    // (turning, the spinner would shear under a stretch), through a holder that undoes it.
+    const float keep = std::min(background->getScaleX(), background->getScaleY());
+    auto unstretched = [&](engine::Node* node, float y) {
+        engine::Node* holder = engine::Node::create();
+        holder->setPosition(centreX, y);
+        holder->setScaleX(keep / background->getScaleX());
+        holder->setScaleY(keep / background->getScaleY());
+        holder->addChild(node);
+        background->addChild(holder);
+    };
+    unstretched(engine::Sprite::create(kCaption), win.height * 0.25f + 50);
     if (m_MenuButton && !m_MenuButton->getParent()) background->addChild(m_MenuButton);
     engine::Sprite* spinner = engine::Sprite::create(kSpinner);
-    spinner->setPosition(centreX, win.height * 0.25f + 120);
-    background->addChild(spinner);
+    unstretched(spinner, win.height * 0.25f + 120);
     spinner->runAction(spinForever());
 
     setLoadNum(0);

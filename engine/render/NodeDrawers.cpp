@@ -37,6 +37,39 @@ Edges pictureEdges(float length, float start, float span) {
     return {{0, a, b, length}};
 }
 
+bool shown(const Edges& picture, const Edges& box, int i) {
+    return picture.at[i + 1] > picture.at[i] && box.at[i + 1] > box.at[i];
+}
+float scaleOf(const Edges& picture, const Edges& box, int i) {
+    return (box.at[i + 1] - box.at[i]) / (picture.at[i + 1] - picture.at[i]);
+}
+
+// Scaled on a screen, two pieces of a nine-slice meet inside a pixel that each covers only in
+// part, and the background shows through there as a seam. So at each meeting the less stretched
+// piece reaches one picture pixel (at its own scale) across it, under or over its neighbour: a
+// stretched piece never samples beyond its own part, which would smear the neighbour into it.
+struct Reach {
+    float before[3] = {0, 0, 0};
+    float after[3] = {0, 0, 0};
+};
+
+Reach reachOf(const Edges& picture, const Edges& box) {
+    Reach reach;
+    int previous = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (!shown(picture, box, i)) continue;
+        if (previous >= 0) {
+            if (scaleOf(picture, box, previous) <= scaleOf(picture, box, i)) {
+                reach.after[previous] = 1;
+            } else {
+                reach.before[i] = 1;
+            }
+        }
+        previous = i;
+    }
+    return reach;
+}
+
 float lineOffset(TextAlignment alignment, float room) {
     switch (alignment) {
         case TextAlignment::Left: return 0;
@@ -82,13 +115,20 @@ void drawScale9Sprite(const Node& node, DrawContext& context) {
     const Edges sy = pictureEdges(picture.height, centre.minY(), centre.size.height);  // from the top
     const Edges dx = stretchedEdges(size.width, sx.at[1], picture.width - sx.at[2]);
     const Edges dy = stretchedEdges(size.height, sy.at[1], picture.height - sy.at[2]);  // from the top
+    const bool overlap = !sprite.isFlipX() && !sprite.isFlipY();
+    const Reach rx = overlap ? reachOf(sx, dx) : Reach{};
+    const Reach ry = overlap ? reachOf(sy, dy) : Reach{};
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
-            const Rect source(sx.at[column], sy.at[row], sx.at[column + 1] - sx.at[column], sy.at[row + 1] - sy.at[row]);
-            const Rect box(dx.at[column], size.height - dy.at[row + 1], dx.at[column + 1] - dx.at[column],
-                           dy.at[row + 1] - dy.at[row]);
-            if (source.size.width <= 0 || source.size.height <= 0 || box.size.width <= 0 || box.size.height <= 0)
-                continue;
+            if (!shown(sx, dx, column) || !shown(sy, dy, row)) continue;
+            const float left = rx.before[column], right = rx.after[column];
+            const float up = ry.before[row], down = ry.after[row];  // picture pixels, from the top
+            const float kx = scaleOf(sx, dx, column), ky = scaleOf(sy, dy, row);
+            const Rect source(sx.at[column] - left, sy.at[row] - up, sx.at[column + 1] - sx.at[column] + left + right,
+                              sy.at[row + 1] - sy.at[row] + up + down);
+            const Rect box(dx.at[column] - left * kx, size.height - dy.at[row + 1] - down * ky,
+                           dx.at[column + 1] - dx.at[column] + (left + right) * kx,
+                           dy.at[row + 1] - dy.at[row] + (up + down) * ky);
             context.quad(sprite.getTexture(), source, box, blend::normal, sprite.isFlipX(), sprite.isFlipY());
         }
     }

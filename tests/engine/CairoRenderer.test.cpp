@@ -14,6 +14,7 @@
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/ScrollView.h"
 #include "engine/nodes/Sprite.h"
 #include "support/RenderFixture.h"
@@ -128,6 +129,30 @@ TEST_F(CairoRendererTest, BlendFunctionsCombineThePictureWithWhatLiesBelow) {
         EXPECT_COLOUR(at(4, 4), c.expected) << c.name;
     }
     EXPECT_EQ(logs.count("is drawn as normal blending"), 1);
+}
+
+// Scaled so that its pieces meet inside pixels, an opaque nine-slice shows no seam between them.
+TEST_F(CairoRendererTest, ANineSliceScaledOnAScreenShowsNoSeams) {
+    for (const float scale : {1.0f, 1.5f, 2.13f, 0.7f}) {
+        SCOPED_TRACE(scale);
+        Scale9Sprite* panel = Scale9Sprite::create("render/white_8x8.png");
+        panel->setAnchorPoint({0, 0});
+        panel->setPreferredSize({47.3f, 39.6f});
+        panel->setPosition(3.3f, 4.6f);
+        panel->setScale(scale);
+        draw(panel);
+        int seams = 0;
+        const float right = 3.3f + 47.3f * scale, top = 4.6f + 39.6f * scale;
+        for (int row = 0; row < 128; ++row) {
+            const float y = 127.5f - static_cast<float>(row);  // the pixel's centre, y up
+            for (int x = 0; x < 128; ++x) {
+                const float cx = static_cast<float>(x) + 0.5f;
+                if (cx < 4.3f || cx > right - 1 || y < 5.6f || y > top - 1) continue;
+                if (renderer.pixel(x, row).r < 250) ++seams;
+            }
+        }
+        EXPECT_EQ(seams, 0);
+    }
 }
 
 TEST_F(CairoRendererTest, MissingAndUndecodablePicturesShowTheCheckerAndAreLoggedOnce) {

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
 #include "engine/core/Scene.h"
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/LabelAtlas.h"
@@ -13,6 +18,7 @@
 #include "engine/nodes/Sprite.h"
 #include "support/GoldenImage.h"
 #include "support/RenderFixture.h"
+#include "support/ScopedEnvironment.h"
 
 namespace {
 
@@ -143,6 +149,23 @@ TEST_F(CairoRendererGoldenTest, RenderTexturesAndCutOuts) {
     root->addChild(dim);
     draw(root);
     EXPECT_TRUE(kpxtest::matchesGolden(renderer, "render_textures_and_cut_outs", kTolerance));
+}
+
+// A failure of a golden kept in a folder ("game/...") must leave its pictures where the message says.
+TEST_F(CairoRendererGoldenTest, AFailedGoldenInAFolderWritesItsPicturesThere) {
+    namespace fs = std::filesystem;
+    const fs::path empty = fs::temp_directory_path() / ("kpx-no-goldens-" + std::to_string(::getpid()));
+    fs::create_directories(empty / "render");
+    kpxtest::ScopedEnvironment environment({{"KPX_TEST_RESOURCES", empty.c_str()}, {"KPX_UPDATE_GOLDENS", nullptr}});
+    const fs::path folder = fs::path("golden-failures") / "nested-check";
+    fs::remove_all(folder);
+    draw(stage());
+    const ::testing::AssertionResult result = kpxtest::matchesGolden(renderer, "nested-check/frame", kTolerance);
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(fs::exists(folder / "frame.actual.png")) << result.message();
+    EXPECT_TRUE(fs::exists(folder / "frame.diff.png"));
+    fs::remove_all(folder);
+    fs::remove_all(empty);
 }
 
 }  // namespace

@@ -271,21 +271,25 @@ TEST_F(SceneVisitorTest, NineSliceCornersKeepTheirSizeAndShrinkWhenTheyDoNotFit)
     panel->setPreferredSize({100, 40});
     build(panel);
     ASSERT_EQ(list.size(), 9u);
-    // Row by row from the picture's top: the top-left corner first, the centre in the middle.
-    EXPECT_EQ(quad(0).source, Rect(0, 0, 8, 8));
-    expectNear(corner(quad(0), 0, 0), Vec2(0, 32));
-    EXPECT_EQ(quad(0).size, Size(8, 8));
+    // Row by row from the picture's top: the top-left corner first, the centre in the middle. At
+    // each meeting the less stretched piece reaches one picture pixel across it; the centre none.
+    EXPECT_EQ(quad(0).source, Rect(0, 0, 9, 9));
+    expectNear(corner(quad(0), 0, 1), Vec2(0, 40));
+    EXPECT_EQ(quad(0).size, Size(9, 9));
+    EXPECT_EQ(quad(1).source, Rect(8, 0, 8, 9));  // the top edge reaches down into the centre
+    EXPECT_EQ(quad(1).size, Size(84, 9));
     EXPECT_EQ(quad(4).source, Rect(8, 8, 8, 8));
     EXPECT_EQ(quad(4).size, Size(84, 24));
     expectNear(corner(quad(4), 0, 0), Vec2(8, 8));
-    EXPECT_EQ(quad(8).source, Rect(16, 16, 8, 8));
+    EXPECT_EQ(quad(8).source, Rect(15, 15, 9, 9));
+    EXPECT_EQ(quad(8).size, Size(9, 9));
     expectNear(corner(quad(8), 1, 0), Vec2(100, 0));
 
     panel->setPreferredSize({10, 40});
     build(panel);
     ASSERT_EQ(list.size(), 6u);  // no middle column
-    EXPECT_EQ(quad(0).size, Size(5, 8));
-    expectNear(corner(quad(1), 0, 0), Vec2(5, 32));
+    EXPECT_EQ(quad(0).size, Size(5 + 0.625f, 9));
+    expectNear(corner(quad(1), 0, 1), Vec2(5, 40));
 }
 
 TEST_F(SceneVisitorTest, LabelsDrawTheirGlyphsOrText) {

@@ -1,12 +1,11 @@
 #include "support/GoldenImage.h"
 
 #include <cairo.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -102,10 +101,11 @@ bool near(const engine::Color4B& a, const engine::Color4B& b, int channel) {
 }
 
 // Writes golden-failures/<name>.actual.png and <name>.diff.png (differing pixels red over a faded
-// copy of the frame; all red without a reference of the same size) and names them.
+// copy of the frame; all red without a reference of the same size) and names them. A name with
+// folders ("game/tall") gets those folders under golden-failures/.
 std::string writeDiff(const Picture& frame, const Picture* reference, const std::string& name, int channel) {
     const std::string directory = "golden-failures";
-    std::error_code ignored;  // a name may hold folders ("game/hud"); a failed write shows as a missing file
+    std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(directory + "/" + name).parent_path(), ignored);
     writePng(frame, directory + "/" + name + ".actual.png");
     const bool sameSize = reference && reference->width == frame.width && reference->height == frame.height;

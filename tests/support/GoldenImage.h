@@ -7,7 +7,7 @@
 // rotated pictures and of text move a little between library versions).
 // On a mismatch <name>.actual.png and <name>.diff.png (mismatching pixels red over a faded copy of
 // the frame) are written to golden-failures/ under the working directory (CTest's: the build's
-// tests/ folder) and the failure message names them.
+// tests/ folder; a name with folders, "game/tall", gets those folders) and the failure message names them.
 // With KPX_UPDATE_GOLDENS=1 in the environment the frame becomes the reference instead.
 // `shrink` > 1 compares (and stores) the frame reduced by that factor, each pixel the average of a
 // shrink x shrink block, so that a whole game screen makes a small reference.

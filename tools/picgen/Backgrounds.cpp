@@ -96,9 +96,13 @@ void welcomeBackground(cairo_t* cr, int w, int h) {
     }
     clouds(cr, {{60, 160, 1.1}, {500, 250, 1.0}, {-10, 930, 1.2}, {560, 900, 1.0}});
     meadow(cr, w, h);
-    // The six fruits resting on the near hill.
+}
+
+// The six fruits resting on the near hill, a picture of their own: the background stretches to
+// the screen's shape, the fruits keep theirs.
+void welcomeFruits(cairo_t* cr, int, int) {
     void (*fruits[])(cairo_t*, int, int) = {apple, banana, berryDrop, pear, grapes, orangeSlice};
-    const double at[][2] = {{30, 1090}, {142, 1130}, {258, 1095}, {372, 1135}, {486, 1092}, {598, 1128}};
+    const double at[][2] = {{30, 30}, {142, 70}, {258, 35}, {372, 75}, {486, 32}, {598, 68}};
     for (int i = 0; i < 6; ++i) {
         cairo_save(cr);
         cairo_translate(cr, at[i][0], at[i][1]);

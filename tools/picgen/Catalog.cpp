@@ -179,6 +179,7 @@ std::vector<Picture> build() {
         // ---- level map and loading layer ----
         {"kpx_LevelPhoto/bg_game.jpg", 720, 1280, plain(gameBackground)},
         {"kpx_LevelPhoto/bg_main.jpg", 720, 1280, plain(welcomeBackground)},
+        {"kpx_LevelPhoto/main_fruits.png", 720, 200, plain(welcomeFruits)},
         {"kpx_LevelPhoto/level_star1.png", 44, 44, plain(goldStar)},
         {"kpx_LevelPhoto/level_star2.png", 44, 44, plain(emptyStar)},
         {"kpx_LevelPhoto/level_lock.png", 160, 160, [](cairo_t* c, int w, int h) { levelButton(c, w, h, true); }},

@@ -289,11 +289,12 @@ void levelButton(cairo_t* cr, int w, int h, bool locked) {
 void spinner(cairo_t* cr, int w, int h) {
     const Color colors[] = {palette::kRed, palette::kOrange, palette::kYellow, palette::kGreen,
                             palette::kBlue, palette::kPurple, palette::kRed, palette::kOrange};
-    const double cx = w / 2.0, cy = h / 2.0, ring = std::min(w, h) * 0.36;
+    // Small enough to stay clear of the "Loading..." caption the loading screen shows 70 below it.
+    const double cx = w / 2.0, cy = h / 2.0, ring = std::min(w, h) * 0.25;
     withShadow(cr, 0, 1.5, 2, kShadow, [&](cairo_t* c) {
         for (int i = 7; i >= 0; --i) {
             const double a = -M_PI / 2 + i * M_PI / 4;
-            const double r = std::min(w, h) * (0.125 - 0.009 * i);
+            const double r = std::min(w, h) * (0.1 - 0.007 * i);
             const double x = cx + ring * std::cos(a), y = cy + ring * std::sin(a);
             circle(c, x, y, r);
             fill(c, bodyShade(x, y, r, withAlpha(colors[i], 1 - i * 0.08)), true);

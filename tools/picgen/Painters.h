@@ -162,6 +162,7 @@ void starRow(cairo_t* cr, int w, int h);
 
 void gameBackground(cairo_t* cr, int w, int h);
 void welcomeBackground(cairo_t* cr, int w, int h);
+void welcomeFruits(cairo_t* cr, int w, int h);
 
 // ---- glyphs (Glyphs.cpp) -------------------------------------------------------------------------
 

@@ -98,6 +98,7 @@ const std::vector<Named> kGamePictures = {
     {"kpx_effect/kpx_jiashipaopao/jiashipaopao.png", {64, 64}, "time bonus flying to the counter"},
     {"kpx_LevelPhoto/bg_game.jpg", {720, 1280}, "scaled by window / 720 × 1280 to fill the window"},
     {"kpx_LevelPhoto/bg_main.jpg", {720, 1280}, "scaled to cover the window"},
+    {"kpx_LevelPhoto/main_fruits.png", {720, 200}, "the welcome screen's fruit row, at the bottom in its own proportions"},
     {"kpx_LevelPhoto/level_star1.png", {44, 44}, "three stars across a level button"},
     {"kpx_LevelPhoto/level_star2.png", {44, 44}, "three stars across a level button"},
     {"kpx_LevelPhoto/level_lock.png", {160, 160}, "three buttons a row in rows 220 apart"},

@@ -214,6 +214,24 @@ TEST_F(GiftBoxTest, TappingTheBoxRollsAGiftOfTheLevelsColoursAndShowsIt) {
     EXPECT_EQ(colours, (std::set<int>{1, 4}));
 }
 
+// "Level 12" reads as one caption: the number right after the word, the pair centred on the box.
+TEST_F(GiftBoxTest, TheLevelCaptionAndItsNumberReadAsOneCentredLine) {
+    kpx_Gift* gift = openBox(12);
+    ASSERT_NE(gift, nullptr);
+    auto box = [&](const char* name) {
+        const engine::Node* node = engine::ui::findWidgetByName(gift->getLayout(), name);
+        const engine::Vec2 a = node->convertToWorldSpace({0, 0});
+        const engine::Vec2 b = node->convertToWorldSpace({node->getContentSize().width, node->getContentSize().height});
+        return engine::Rect(a.x, a.y, b.x - a.x, b.y - a.y);
+    };
+    frames(60);
+    const engine::Rect caption = box("play_level"), number = box("AtlasLabel_23"), panel = box("play_panel");
+    EXPECT_LE(number.minX() - caption.maxX(), 10);
+    EXPECT_GE(number.minX(), caption.midX() + 50);  // clear of the word itself
+    EXPECT_NEAR((caption.minX() + number.maxX()) / 2, panel.midX(), 12);
+    EXPECT_NEAR(caption.midY(), number.midY(), 0.5);
+}
+
 TEST_F(GiftBoxTest, TwoTapsOnTheGiftWithinHalfASecondReRollItOnce) {
     kpx_Gift* gift = openBox(6);
     ASSERT_NE(gift, nullptr);

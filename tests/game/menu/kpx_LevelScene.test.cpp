@@ -8,6 +8,7 @@
 #include "engine/core/Transition.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/ui/LabelAtlas.h"
+#include "support/ScreenShapes.h"
 
 namespace kpxtest {
 namespace {
@@ -80,20 +81,12 @@ INSTANTIATE_TEST_SUITE_P(NinetyNineLevels, InitialOffset,
                                            OffsetCase{30, 12, -5940},  // the focus is 14, not 30
                                            OffsetCase{91, 0, -220}, OffsetCase{92, 0, 0}, OffsetCase{99, 0, 0}));
 
-struct MapScreen {
-    const char* name;
-    engine::Size frame;
-    engine::ResolutionPolicy policy;
-};
-void PrintTo(const MapScreen& c, std::ostream* os) { *os << c.name; }
-
-class MapOnScreens : public LevelMapTest, public ::testing::WithParamInterface<MapScreen> {};
+class MapOnScreens : public LevelMapTest, public ::testing::WithParamInterface<ScreenShape> {};
 
 // The header touches the top and is centred across; the list fills the height up to just under
 // it and opens with its first row uppermost.
 TEST_P(MapOnScreens, TheHeaderSitsAtTheTopAndTheListFillsTheHeightUnderIt) {
-    director().setFrameSize(GetParam().frame);
-    director().setDesignResolutionSize(720, 1280, GetParam().policy);
+    GetParam().use();
     const engine::Size visible = director().getVisibleSize();
     kpx_LevelScene* map = showMapOf(-1);
     const engine::ui::Widget* header = map->getUILayer()->getWidgetByName("level_top");
@@ -107,12 +100,8 @@ TEST_P(MapOnScreens, TheHeaderSitsAtTheTopAndTheListFillsTheHeightUnderIt) {
     EXPECT_FLOAT_EQ(onScreen(map->getLevelButton(1)).y + kpx_LevelScene::kRowHeight / 2, viewTop);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, MapOnScreens,
-    ::testing::Values(MapScreen{"design", {720, 1280}, engine::ResolutionPolicy::ShowAll},
-                      MapScreen{"tallPhone", {1080, 2340}, engine::ResolutionPolicy::FixedWidth},
-                      MapScreen{"tablet", {1536, 2048}, engine::ResolutionPolicy::FixedHeight}),
-    [](const auto& shape) { return std::string(shape.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, MapOnScreens, ::testing::ValuesIn(kScreenShapes),
+                         [](const auto& shape) { return std::string(shape.param.name); });
 
 TEST_F(LevelMapTest, TheRowOfTheTenthLevelShows330AboveTheViewsBottom) {
     kpx_LevelScene* map = showMapOf(-1, 10);

@@ -2,6 +2,7 @@
 
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/LayoutReader.h"
+#include "support/ScreenShapes.h"
 
 namespace kpxtest {
 namespace {
@@ -31,6 +32,51 @@ TEST_F(WelcomeTest, TheCheckBoxesShowTheStoredSwitchesSelectedWhenOff) {
     EXPECT_TRUE(box(soundOff, "CheckBox_sound")->isSelected());
     EXPECT_FALSE(box(soundOff, "CheckBox_music")->isSelected());
 }
+
+class WelcomeOnScreens : public WelcomeTest, public ::testing::WithParamInterface<ScreenShape> {};
+
+// The title, the play button and the row of round buttons are centred across the screen and whole
+// on it, once the opening animation has run.
+TEST_P(WelcomeOnScreens, TheTitleThePlayButtonAndTheRoundButtonsAreCentredAcross) {
+    GetParam().use();
+    kpx_Welcome* welcome = showWelcome();
+    frames(60);
+    const engine::Size visible = director().getVisibleSize();
+    auto box = [&](const char* name) {
+        const Widget* w = widget(welcome, name);
+        const engine::Vec2 a = w->convertToWorldSpace({0, 0});
+        const engine::Vec2 b = w->convertToWorldSpace({w->getContentSize().width, w->getContentSize().height});
+        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    };
+    for (const char* name : {"img_title", "btn_play", "btn_like", "btn_share", "CheckBox_sound", "CheckBox_music"}) {
+        SCOPED_TRACE(name);
+        const engine::Rect r = box(name);
+        EXPECT_GE(r.minX(), 0);
+        EXPECT_LE(r.maxX(), visible.width);
+        EXPECT_GE(r.minY(), 0);
+        EXPECT_LE(r.maxY(), visible.height);
+    }
+    EXPECT_NEAR(box("img_title").midX(), visible.width / 2, 0.5);
+    EXPECT_NEAR(box("btn_play").midX(), visible.width / 2, 0.5);
+    EXPECT_NEAR((box("btn_like").minX() + box("CheckBox_music").maxX()) / 2, visible.width / 2, 0.5);
+
+    // The fruit row keeps its proportions whatever the background does, whole at the bottom.
+    const engine::Node* fruits = nullptr;
+    for (const engine::Node* child : welcome->getChildren())
+        if (child->getName() == "kpx_LevelPhoto/main_fruits.png") fruits = child;
+    ASSERT_NE(fruits, nullptr);
+    EXPECT_FLOAT_EQ(fruits->getScaleX(), fruits->getScaleY());
+    const engine::Vec2 low = fruits->convertToWorldSpace({0, 0});
+    const engine::Vec2 high = fruits->convertToWorldSpace({fruits->getContentSize().width, fruits->getContentSize().height});
+    EXPECT_GE(low.x, 0);
+    EXPECT_LE(high.x, visible.width);
+    EXPECT_NEAR((low.x + high.x) / 2, visible.width / 2, 0.5);
+    EXPECT_GE(low.y, 0);
+    EXPECT_LE(high.y, box("btn_like").minY() + 40);  // the buttons stand on the hill behind the fruits
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WelcomeOnScreens, ::testing::ValuesIn(kScreenShapes),
+                         [](const auto& shape) { return std::string(shape.param.name); });
 
 TEST_F(WelcomeTest, EnteringResetsTheCurrentLevelAndPlaysTheMenuMusic) {
     user()->CurrentLevel = 12;
@@ -118,7 +164,7 @@ TEST_F(WelcomeTest, WithoutItsLayoutTheScreenShowsTheBackgroundAndSchedulesNothi
     engine::FileUtils::instance().setSearchPaths({m_scratch.string(), shippedResources(), KPX_PICTURES_DIR});
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(bare->getUILayer(), nullptr);
-    EXPECT_EQ(bare->getChildrenCount(), 1u);
+    EXPECT_EQ(bare->getChildrenCount(), 2u);  // the background and its fruit row
     EXPECT_FALSE(bare->isScheduled("callStartRewardAwaken"));
 }
 

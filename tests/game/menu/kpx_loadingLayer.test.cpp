@@ -1,9 +1,17 @@
 #include "MenuFixture.h"
 
-#include <algorithm>
+#include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "engine/nodes/Sprite.h"
+#include "engine/services/FileUtils.h"
 #include "kpx_Scene.h"
 #include "support/Probe.h"
+#include "support/ScreenShapes.h"
 
 namespace kpxtest {
 namespace {
@@ -70,6 +78,74 @@ TEST_F(LoadingLayerTest, EndsInTheGameSceneOfTheCurrentLevel) {
     const auto& calls = umeng::MobClickRecord::calls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), umeng::MobClickCall{"startLevel", {"2"}}), 1);
 }
+
+// A picture's pixels more than a quarter opaque, as (x, row from the top) in picture pixels.
+std::vector<engine::Vec2> inkOf(const std::string& picture) {
+    const std::string path = engine::FileUtils::instance().fullPathForFilename(picture);
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+        cairo_image_surface_create_from_png(path.c_str()), cairo_surface_destroy);
+    std::vector<engine::Vec2> ink;
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return ink;
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    for (int row = 0; row < cairo_image_surface_get_height(surface.get()); ++row)
+        for (int x = 0; x < cairo_image_surface_get_width(surface.get()); ++x) {
+            uint32_t p;
+            std::memcpy(&p, data + row * stride + x * 4, 4);
+            if ((p >> 24) > 64) ink.push_back({static_cast<float>(x), static_cast<float>(row)});
+        }
+    return ink;
+}
+
+const engine::Sprite* spriteShowing(const engine::Node* root, const std::string& picture) {
+    if (const auto* sprite = dynamic_cast<const engine::Sprite*>(root))
+        if (sprite->getTexture() && sprite->getTexture()->getPath() == picture) return sprite;
+    for (const engine::Node* child : root->getChildren())
+        if (const engine::Sprite* found = spriteShowing(child, picture)) return found;
+    return nullptr;
+}
+
+class LoadingOnScreens : public LoadingLayerTest, public ::testing::WithParamInterface<ScreenShape> {};
+
+// On every screen shape the spinner and the caption keep their proportions while the background
+// stretches, and however it turns, the spinner's dots stay clear of the "Loading..." caption.
+TEST_P(LoadingOnScreens, TheTurningSpinnerKeepsItsShapeAndStaysClearOfTheCaption) {
+    GetParam().use();
+    kpx_loadingLayer* loading = startLoading(3);
+    ASSERT_NE(loading, nullptr);
+    const engine::Sprite* spinner = spriteShowing(loading, "UI/kpxother/kpx_load_imge.png");
+    const engine::Sprite* caption = spriteShowing(loading, "UI/kpxother/kpx_loading.png");
+    ASSERT_NE(spinner, nullptr);
+    ASSERT_NE(caption, nullptr);
+    const std::vector<engine::Vec2> dots = inkOf("UI/kpxother/kpx_load_imge.png");
+    const std::vector<engine::Vec2> letters = inkOf("UI/kpxother/kpx_loading.png");
+    ASSERT_FALSE(dots.empty());
+    ASSERT_FALSE(letters.empty());
+
+    const engine::Size turning = spinner->getContentSize();
+    const engine::Vec2 middle(turning.width / 2, turning.height / 2);
+    float reach = 0;
+    for (const engine::Vec2& dot : dots) reach = std::max(reach, (dot + engine::Vec2(0.5f, 0.5f)).distance(middle));
+    const engine::Vec2 centre = spinner->convertToWorldSpace(middle);
+    const float scale = spinner->convertToWorldSpace(middle + engine::Vec2(0, 1)).distance(centre);
+    const float spinnerBottom = centre.y - reach * scale;
+
+    float firstRow = caption->getContentSize().height;
+    for (const engine::Vec2& letter : letters) firstRow = std::min(firstRow, letter.y);
+    const float captionTop = caption->convertToWorldSpace({0, caption->getContentSize().height - firstRow}).y;
+    EXPECT_GE(spinnerBottom - captionTop, 4) << "spinner down to " << spinnerBottom << ", caption up to " << captionTop;
+
+    for (const engine::Sprite* sprite : {spinner, caption}) {
+        frames(20);  // a quarter turn on
+        const engine::Vec2 o = sprite->convertToWorldSpace({0, 0});
+        const engine::Vec2 x = sprite->convertToWorldSpace({1, 0}) - o, y = sprite->convertToWorldSpace({0, 1}) - o;
+        EXPECT_NEAR(x.length(), y.length(), 0.001) << sprite->getTexture()->getPath();
+        EXPECT_NEAR(x.x * y.x + x.y * y.y, 0, 0.001) << "sheared: " << sprite->getTexture()->getPath();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LoadingOnScreens, ::testing::ValuesIn(kScreenShapes),
+                         [](const auto& shape) { return std::string(shape.param.name); });
 
 }  // namespace
 }  // namespace kpxtest

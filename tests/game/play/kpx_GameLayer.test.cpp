@@ -9,6 +9,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Widget.h"
 #include "kpx_TutorialManager.h"
+#include "support/ScreenShapes.h"
 
 namespace {
 
@@ -143,6 +144,55 @@ INSTANTIATE_TEST_SUITE_P(
                       GoalRow{"twoTiles", level({"JXX", "XKX", "XXJ"}, {"ABA", "CAD", "DCE"}),
                               kpxtest::Objective{1, 20, 3, R"({"J": 2, "K": 1})"}, {"2", "1"}}),
     [](const auto& named) { return std::string(named.param.name); });
+
+class HudOnScreens : public Hud, public ::testing::WithParamInterface<kpxtest::ScreenShape> {
+protected:
+    void SetUp() override {
+        Hud::SetUp();
+        GetParam().use();
+    }
+};
+
+// The left column reads "Level" over its number and "Score" over its number on one axis, clear of
+// the pause button and of the goal plate even with a six-digit score; the limit's caption and
+// count sit inside the counter's blue face, not on its rim; all of it on the screen.
+TEST_P(HudOnScreens, TheCaptionsShareAColumnAndTheLimitSitsInsideItsCounter) {
+    play(threeByThree(), moves(25), 7);
+    widget("AtlasLabel_score")->setVisible(true);
+    static_cast<engine::ui::LabelAtlas*>(widget("AtlasLabel_score"))->setText("999999");
+    const engine::Size visible = director().getVisibleSize();
+    const engine::Rect screen(0, 0, visible.width, visible.height);
+    const engine::Rect pause = boxOf(widget("btn_paused"));
+    const engine::Rect plate = boxOf(widget("goal"));
+    const float column = boxOf(widget("game_level")).midX();
+    const char* left[] = {"game_level", "AtlasLabel_gameLevel", "game_score", "AtlasLabel_score"};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(left[i]);
+        const engine::Rect box = boxOf(widget(left[i]));
+        EXPECT_NEAR(box.midX(), column, 0.01);
+        EXPECT_FALSE(box.intersects(pause));
+        EXPECT_LE(box.maxX(), plate.minX());
+        EXPECT_TRUE(inside(box, screen));
+        if (i > 0) {
+            EXPECT_LE(box.maxY(), boxOf(widget(left[i - 1])).minY() + 0.01);
+        }
+    }
+    const engine::Rect counter = boxOf(widget("Image_21"));
+    const float face = 64;  // the blue face's radius on the 160 x 180 plate
+    for (const char* name : {"game_move", "AtlasLabel_move"}) {
+        SCOPED_TRACE(name);
+        const engine::Rect box = boxOf(widget(name));
+        for (const engine::Vec2 corner : {engine::Vec2(box.minX(), box.minY()), engine::Vec2(box.maxX(), box.maxY()),
+                                          engine::Vec2(box.minX(), box.maxY()), engine::Vec2(box.maxX(), box.minY())})
+            EXPECT_LE(corner.distance({counter.midX(), counter.midY()}), face);
+    }
+    EXPECT_LE(boxOf(widget("AtlasLabel_move")).maxY(), boxOf(widget("game_move")).minY() + 0.01);
+    EXPECT_TRUE(inside(counter, screen));
+    EXPECT_TRUE(inside(pause, screen));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HudOnScreens, ::testing::ValuesIn(kpxtest::kScreenShapes),
+                         [](const auto& shape) { return std::string(shape.param.name); });
 
 // The score against the target, held at the target with a tick beside it once reached.
 TEST_F(Hud, TheScoreGoalFollowsTheScoreUpToTheTarget) {

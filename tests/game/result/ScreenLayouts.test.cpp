@@ -2,10 +2,13 @@
 // up (with its kind and tag), every UI animation they play, pictures that exist, the back key
 // left alone while any of them shows, and the native ad's place.
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
+#include <tuple>
 #include <variant>
 
 #include "ScreenFixture.h"
@@ -17,6 +20,7 @@
 #include "kpx_RateLayer.h"
 #include "kpx_Reborn.h"
 #include "kpx_Win.h"
+#include "support/ScreenShapes.h"
 
 namespace {
 
@@ -198,21 +202,75 @@ TEST_P(ModalScreens, TouchesOutsideTheButtonsReachNothingBelow) {
     EXPECT_FALSE(screen->isBusy());
 }
 
+const ScreenCase kModalScreens[] = {
+    {"win", maker<kpx_Win>(), kpx_Scene::kWinTag, kpx_Scene::kResultZOrder},
+    {"lose", maker<kpx_Faile>(), kpx_Scene::kLoseTag, kpx_Scene::kResultZOrder},
+    {"reborn", maker<kpx_Reborn>(), kpx_Scene::kRebornTag, kpx_Scene::kRebornZOrder},
+    {"pause", maker<kpx_Lull>(), kpx_Scene::kPauseTag, kpx_Scene::kPauseZOrder},
+    {"rate", maker<kpx_RateLayer>(), kpx_Scene::kRateTag, kpx_Scene::kResultZOrder},
+    {"booster",
+     [](kpx_Scene* game) {
+         kpx_Item* item = kpx_Item::scene(game->getBoard()->getSkills()[0]);
+         item->setGameScene(game);
+         return item;
+     },
+     kpx_Scene::kItemDialogTag, kpx_Scene::kItemDialogZOrder}};
+
+INSTANTIATE_TEST_SUITE_P(All, ModalScreens, ::testing::ValuesIn(kModalScreens),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+class ModalScreensOnShapes : public ScreenTest,
+                             public ::testing::WithParamInterface<std::tuple<ScreenCase, kpxtest::ScreenShape>> {};
+
+// The lowest point of what the dialog shows, on the screen.
+float lowestShown(const engine::Node* node) {
+    float lowest = std::numeric_limits<float>::max();
+    for (const engine::Node* child : node->getChildren()) {
+        if (!child->isVisible()) continue;
+        const engine::Size size = child->getContentSize();
+        if (size.width > 0 && size.height > 0) {
+            const engine::Vec2 a = child->convertToWorldSpace({0, 0});
+            const engine::Vec2 b = child->convertToWorldSpace({size.width, size.height});
+            lowest = std::min({lowest, a.y, b.y});
+        }
+        lowest = std::min(lowest, lowestShown(child));
+    }
+    return lowest;
+}
+
+// Whatever the screen's shape, a dialog keeps the proportions of its art (a coin stays round,
+// text keeps its shape), shows whole, and ends where its content does (no empty band at its foot).
+TEST_P(ModalScreensOnShapes, TheDialogIsUndistortedAndWholeOnTheScreen) {
+    const auto& [screenCase, shape] = GetParam();
+    shape.use();
+    startGame(MOVES, true);
+    game->PauseGame();
+    kpx_ModalLayer* screen = screenCase.make(game);
+    game->addChild(screen, screenCase.zOrder, screenCase.tag);
+    frames(60);
+    ASSERT_NE(screen->getLayout(), nullptr);
+    ASSERT_FALSE(screen->getLayout()->getChildren().empty());
+    const engine::Node* dialog = screen->getLayout()->getChildren().front();
+    const engine::Vec2 origin = dialog->convertToWorldSpace({0, 0});
+    const float across = dialog->convertToWorldSpace({100, 0}).distance(origin);
+    const float up = dialog->convertToWorldSpace({0, 100}).distance(origin);
+    EXPECT_NEAR(across, up, 0.01) << "drawn " << across / up << " times wider than it is";
+    const engine::Size size = dialog->getContentSize();
+    const engine::Vec2 far = dialog->convertToWorldSpace({size.width, size.height});
+    const engine::Size visible = director().getVisibleSize();
+    EXPECT_GE(std::min(origin.x, far.x), 0);
+    EXPECT_LE(std::max(origin.x, far.x), visible.width);
+    EXPECT_GE(std::min(origin.y, far.y), 0);
+    EXPECT_LE(std::max(origin.y, far.y), visible.height);
+    EXPECT_LE(lowestShown(dialog) - std::min(origin.y, far.y), 80 * up / 100);  // less than a button
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    All, ModalScreens,
-    ::testing::Values(ScreenCase{"win", maker<kpx_Win>(), kpx_Scene::kWinTag, kpx_Scene::kResultZOrder},
-                      ScreenCase{"lose", maker<kpx_Faile>(), kpx_Scene::kLoseTag, kpx_Scene::kResultZOrder},
-                      ScreenCase{"reborn", maker<kpx_Reborn>(), kpx_Scene::kRebornTag, kpx_Scene::kRebornZOrder},
-                      ScreenCase{"pause", maker<kpx_Lull>(), kpx_Scene::kPauseTag, kpx_Scene::kPauseZOrder},
-                      ScreenCase{"rate", maker<kpx_RateLayer>(), kpx_Scene::kRateTag, kpx_Scene::kResultZOrder},
-                      ScreenCase{"booster",
-                                 [](kpx_Scene* game) {
-                                     kpx_Item* item = kpx_Item::scene(game->getBoard()->getSkills()[0]);
-                                     item->setGameScene(game);
-                                     return item;
-                                 },
-                                 kpx_Scene::kItemDialogTag, kpx_Scene::kItemDialogZOrder}),
-    [](const auto& param) { return std::string(param.param.name); });
+    All, ModalScreensOnShapes,
+    ::testing::Combine(::testing::ValuesIn(kModalScreens), ::testing::ValuesIn(kpxtest::kScreenShapes)),
+    [](const auto& param) {
+        return std::string(std::get<0>(param.param).name) + "_" + std::get<1>(param.param).name;
+    });
 
 struct AdCase {
     float panelY, buttonPanelY, panelScale, buttonPanelScale, buttonHeight, visibleHeight;
