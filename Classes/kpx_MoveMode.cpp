@@ -142,9 +142,9 @@ void kpx_MoveMode::forEachCell(Visit visit) const {
 
 template <class Pred>
 bool kpx_MoveMode::anyObj(Pred pred) const {
-    for (int r = 0; r < m_rows; ++r)
-        for (int c = 0; c < m_cols; ++c)
-            if (const kpx_Obj* obj = objAt(r, c); obj && pred(obj)) return true;
+    if (!m_atlas) return false;
+    for (int cell = 0, cells = m_rows * m_cols; cell < cells; ++cell)
+        if (const kpx_Obj* obj = m_atlas->objOfCell(cell); obj && pred(obj)) return true;
     return false;
 }
 
@@ -376,15 +376,15 @@ int kpx_MoveMode::s_quietScanMismatches = 0;
 // The scan reads nothing else of the board until it finds a line: the pieces, their records and
 // cells, and whether they are marked or being removed. Every piece starts the scan not left out.
 void kpx_MoveMode::resetAndReadScanInputs(std::vector<ScanInput>& inputs) {
-    inputs.clear();
-    forEachCell([this, &inputs](int r, int c) {
-        kpx_Obj* obj = objAt(r, c);
+    const int cells = m_atlas ? m_rows * m_cols : 0;
+    inputs.resize(static_cast<size_t>(cells));
+    for (int cell = 0; cell < cells; ++cell) {
+        kpx_Obj* obj = m_atlas->objOfCell(cell);
         if (obj) obj->setIgnoreCheck(false);
-        inputs.push_back(obj ? ScanInput{obj, &obj->getRecord(), obj->getRow(), obj->getCol(), obj->getIsNeedRemove(),
-                                         obj->getIsRemoveing()}
-                             : ScanInput{});
-        return true;
-    });
+        inputs[static_cast<size_t>(cell)] = obj ? ScanInput{obj, &obj->getRecord(), obj->getRow(), obj->getCol(),
+                                                            obj->getIsNeedRemove(), obj->getIsRemoveing()}
+                                                : ScanInput{};
+    }
 }
 
 template <class PieceAt>
@@ -560,12 +560,13 @@ void kpx_MoveMode::markRemove(kpx_Obj* obj, int index) {
 
 void kpx_MoveMode::removeObj() {
     m_isBusy = true;
-    forEachCell([this](int r, int c) {
-        kpx_Obj* obj = objAt(r, c);
+    if (!m_atlas) return;
+    // Each cell is read when its turn comes: a removal started here may change cells further on.
+    for (int cell = 0, cells = m_rows * m_cols; cell < cells; ++cell) {
+        kpx_Obj* obj = m_atlas->objOfCell(cell);
         if (obj && obj->getIsNeedRemove() && !obj->getIgnoreCheck() && !obj->getIsRemoveing())
             CheckObj(obj, SKILL_NONE);
-        return true;
-    });
+    }
 }
 
 // ---- hints -----------------------------------------------------------------------------------

@@ -48,15 +48,13 @@ bool kpx_flopLogic::Init(kpx_Atlas* atlas) {
 
 kpx_flopLogic::Readiness kpx_flopLogic::readiness() const {
     Readiness ready = Readiness::Full;
-    for (int r = 0; r < m_rows; ++r) {
-        for (int c = 0; c < m_cols; ++c) {
-            const kpx_Obj* obj = m_atlas->getObj(r, c);
-            const kpx_Grid* tile = m_atlas->getGrid(r, c);
-            const kpx_Subjoin* overlay = m_atlas->getSubjoin(r, c);
-            if (obj && (obj->getIsRemoveing() || obj->getIsNeedRemove())) return Readiness::Waiting;
-            if ((tile && tile->getIsRemoveing()) || (overlay && overlay->getIsRemoveing())) return Readiness::Waiting;
-            if (!obj && !isNullGrid(r, c)) ready = Readiness::Vacant;
-        }
+    for (int cell = 0, cells = m_rows * m_cols; cell < cells; ++cell) {
+        const kpx_Obj* obj = m_atlas->objOfCell(cell);
+        const kpx_Grid* tile = m_atlas->gridOfCell(cell);
+        const kpx_Subjoin* overlay = m_atlas->subjoinOfCell(cell);
+        if (obj && (obj->getIsRemoveing() || obj->getIsNeedRemove())) return Readiness::Waiting;
+        if ((tile && tile->getIsRemoveing()) || (overlay && overlay->getIsRemoveing())) return Readiness::Waiting;
+        if (!obj && !(tile && kpx_isFlag(tile->getRecord().NullGrid, 'Y'))) ready = Readiness::Vacant;
     }
     return ready;
 }

@@ -210,6 +210,13 @@ void ArmatureAnimation::advance(float dt) {
     double frames = static_cast<double>(dt) * m_framesPerSecond * m_speedScale;
     if (std::isfinite(frames) && frames > 0) m_frame += frames;
     const int duration = m_movement->duration;
+    // Most steps reach neither a frame event nor the end: only the pose moves on.
+    const std::vector<FrameEventDef>& events = m_movement->events;
+    if (m_frame + kFrameEpsilon < duration &&
+        (m_nextEvent >= events.size() || events[m_nextEvent].frame > m_frame + kFrameEpsilon)) {
+        m_armature.showPoseLater(m_movement, m_frame);
+        return;
+    }
     for (;;) {
         queueFrameEventsUpTo(m_frame);
         if (m_frame + kFrameEpsilon < duration) break;
