@@ -93,10 +93,6 @@ engine::Vec2 kpx_RemoveLogic::PositionOfItem(int row, int col) const {
 }
 
 
-bool kpx_RemoveLogic::isMoving(const kpx_Obj* obj) {
-    return obj->getIsMoveing() || obj->getActionByTag(kMoveTag) != nullptr;
-}
-
 bool kpx_RemoveLogic::isCellRemoving() const {
     if (!m_atlas) return false;
     for (int cell = 0, cells = m_rows * m_cols; cell < cells; ++cell) {

@@ -199,7 +199,7 @@ int ArmatureAnimation::getMovementCount() const {
 void ArmatureAnimation::update(float dt) {
     if (!m_playing || m_paused || !m_movement) return;
     advance(dt);
-    deliver();
+    if (!m_queue.empty()) deliver();
 }
 
 void ArmatureAnimation::advance(float dt) {
