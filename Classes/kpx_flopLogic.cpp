@@ -25,6 +25,32 @@ bool leftFirst() { return kpx_Random::index(1000) < 500; }
 
 }  // namespace
 
+// ---- cell tests (inline, first: the settling step asks them of every cell) --------------------
+
+inline bool kpx_flopLogic::isNullGrid(int row, int col) const {
+    const kpx_Grid* tile = m_atlas->getGrid(row, col);
+    return tile && kpx_isFlag(tile->getRecord().NullGrid, 'Y');
+}
+
+inline bool kpx_flopLogic::isCanMoveDown(int row, int col) const {
+    const kpx_Grid* tile = m_atlas->getGrid(row, col);
+    if (tile && kpx_isFlag(tile->getRecord().TileCanFall, 'N')) return false;
+    const kpx_Obj* obj = m_atlas->getObj(row, col);
+    if (obj && kpx_isFlag(obj->getRecord().CanFall, 'N')) return false;
+    const kpx_Subjoin* overlay = m_atlas->getSubjoin(row, col);
+    return !overlay || !kpx_isFlag(overlay->getRecord().OverCanFall, 'N');
+}
+
+inline bool kpx_flopLogic::isReceiving(int row, int col) const {
+    const kpx_Subjoin* overlay = m_atlas->getSubjoin(row, col);
+    return overlay && !kpx_isFlag(overlay->getRecord().OverCanFall, 'Y') &&
+           kpx_isFlag(overlay->getRecord().OverCanReceive, 'Y');
+}
+
+inline bool kpx_flopLogic::isMove(const kpx_Obj* obj) const {
+    return obj && obj->getActionByTag(kpx_RemoveLogic::kMoveTag) != nullptr;
+}
+
 // ---- creation --------------------------------------------------------------------------------
 
 kpx_flopLogic* kpx_flopLogic::create(kpx_Atlas* atlas) {
@@ -254,30 +280,4 @@ void kpx_flopLogic::fillVacanciesByNearby(int row, int col) {
         moveDownR2(target, col);
         moveDownL2(target, col);
     }
-}
-
-// ---- cell tests ------------------------------------------------------------------------------
-
-bool kpx_flopLogic::isNullGrid(int row, int col) const {
-    const kpx_Grid* tile = m_atlas->getGrid(row, col);
-    return tile && kpx_isFlag(tile->getRecord().NullGrid, 'Y');
-}
-
-bool kpx_flopLogic::isCanMoveDown(int row, int col) const {
-    const kpx_Grid* tile = m_atlas->getGrid(row, col);
-    if (tile && kpx_isFlag(tile->getRecord().TileCanFall, 'N')) return false;
-    const kpx_Obj* obj = m_atlas->getObj(row, col);
-    if (obj && kpx_isFlag(obj->getRecord().CanFall, 'N')) return false;
-    const kpx_Subjoin* overlay = m_atlas->getSubjoin(row, col);
-    return !overlay || !kpx_isFlag(overlay->getRecord().OverCanFall, 'N');
-}
-
-bool kpx_flopLogic::isReceiving(int row, int col) const {
-    const kpx_Subjoin* overlay = m_atlas->getSubjoin(row, col);
-    return overlay && !kpx_isFlag(overlay->getRecord().OverCanFall, 'Y') &&
-           kpx_isFlag(overlay->getRecord().OverCanReceive, 'Y');
-}
-
-bool kpx_flopLogic::isMove(const kpx_Obj* obj) const {
-    return obj && obj->getActionByTag(kpx_RemoveLogic::kMoveTag) != nullptr;
 }

@@ -76,21 +76,33 @@ void BoardKeys::swapPieces(Cell a, Cell b) {
     std::swap(first.piece, second.piece);
 }
 
-std::vector<Cell> BoardKeys::run(Cell origin, bool across) const {
+template <class Visit>
+void BoardKeys::forEachInRun(Cell origin, bool across, Visit visit) const {
     const PieceKeys* start = piece(origin);
-    if (!start) return {};
-    std::vector<Cell> cells{origin};
-    if (start->ignoreCheck || !start->matches) return cells;
+    if (!start) return;
+    visit(origin);
+    if (start->ignoreCheck || !start->matches) return;
     const int dRow = across ? 0 : 1;
     const int dCol = across ? 1 : 0;
     for (int sign : {-1, 1}) {
         for (Cell next{origin.row + sign * dRow, origin.col + sign * dCol};; next = {next.row + sign * dRow, next.col + sign * dCol}) {
             const PieceKeys* other = piece(next);
             if (!other || other->removing || other->matchKey != start->matchKey) break;
-            cells.push_back(next);
+            visit(next);
         }
     }
+}
+
+std::vector<Cell> BoardKeys::run(Cell origin, bool across) const {
+    std::vector<Cell> cells;
+    forEachInRun(origin, across, [&cells](Cell cell) { cells.push_back(cell); });
     return cells;
+}
+
+size_t BoardKeys::runLength(Cell origin, bool across) const {
+    size_t length = 0;
+    forEachInRun(origin, across, [&length](Cell) { ++length; });
+    return length;
 }
 
 }  // namespace kpxbot

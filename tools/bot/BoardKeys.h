@@ -72,9 +72,13 @@ public:
     // removed; an origin that does not match, or is left out of checks, is a run of one. Empty
     // for an empty cell.
     std::vector<Cell> run(Cell origin, bool across) const;
+    // The size of that run, without listing it.
+    size_t runLength(Cell origin, bool across) const;
 
 private:
     CellKeys& mutableAt(Cell cell);
+    template <class Visit>
+    void forEachInRun(Cell origin, bool across, Visit visit) const;
 
     int m_rows = 0;
     int m_cols = 0;
