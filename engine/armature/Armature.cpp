@@ -197,7 +197,7 @@ int ArmatureAnimation::getMovementCount() const {
 // ---- ArmatureAnimation: stepping ----
 
 void ArmatureAnimation::update(float dt) {
-    if (!m_playing || m_paused || !m_movement) return;
+    if (!isStepping()) return;
     advance(dt);
     if (!m_queue.empty()) deliver();
 }
@@ -330,7 +330,8 @@ void Armature::onExit() {
 
 void Armature::advanceRunning(float dt) {
     running().walk([dt](Armature* armature) {
-        if (!armature->schedulesArePaused()) armature->m_animation.update(dt);
+        // Most armatures on the stage are still: they are passed over without a call.
+        if (armature->m_animation.isStepping() && !armature->schedulesArePaused()) armature->m_animation.update(dt);
     });
 }
 

@@ -149,6 +149,8 @@ private:
     // One step of the armature: advances (queueing what happened), then delivers the queue. The
     // delivery may destroy the armature, and this with it.
     void update(float dt);
+    // A movement plays, not paused: update has something to do.
+    bool isStepping() const { return m_playing && !m_paused && m_movement; }
     void advance(float dt);
     void queueFrameEventsUpTo(double frame);
     void deliver();
