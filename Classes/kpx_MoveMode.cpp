@@ -560,7 +560,7 @@ void kpx_MoveMode::markRemove(kpx_Obj* obj, int index) {
 
 void kpx_MoveMode::removeObj() {
     m_isBusy = true;
-    if (!m_atlas || kpx_Obj::markedCount() == 0) return;
+    if (!m_atlas || kpx_Obj::countOfIsNeedRemove() == 0) return;
     // Each cell is read when its turn comes: a removal started here may change cells further on.
     for (int cell = 0, cells = m_rows * m_cols; cell < cells; ++cell) {
         kpx_Obj* obj = m_atlas->objOfCell(cell);

@@ -53,8 +53,6 @@ kpx_Obj* kpx_Obj::create(int row, int col, const std::string& code, bool canActi
     return obj;
 }
 
-int kpx_Obj::s_markedCount = 0;
-
 kpx_Obj::kpx_Obj() : m_record(noRecord()) {
     m_ScaleFactor = 1;
     m_ObjSkillType = SKILL_NONE;
@@ -62,8 +60,6 @@ kpx_Obj::kpx_Obj() : m_record(noRecord()) {
     m_IsEnabeled = true;
     m_ObjScale = 1;
 }
-
-kpx_Obj::~kpx_Obj() { s_markedCount -= static_cast<int>(m_IsNeedRemove); }
 
 bool kpx_Obj::InitObj(int row, int col, const std::string& code, bool canAction) {
     setRow(row);

@@ -54,18 +54,8 @@ class kpx_Obj final : public engine::Node {
     KPX_PROPERTY(int, Col)
     KPX_PROPERTY(bool, IsSelect)
     KPX_PROPERTY(bool, IgnoreCheck)  // left out of the current wave of checks and blasts
-    // IsNeedRemove by hand: the pieces keep a count of those marked, so that a frame with none
-    // skips the walk that starts marked pieces' removals.
-protected:
-    bool m_IsNeedRemove{};
-
-public:
-    virtual bool getIsNeedRemove() const { return m_IsNeedRemove; }
-    virtual void setIsNeedRemove(bool value) {
-        s_markedCount += static_cast<int>(value) - static_cast<int>(m_IsNeedRemove);
-        m_IsNeedRemove = value;
-    }
-    KPX_PROPERTY(bool, IsRemoveing)
+    KPX_COUNTED_PROPERTY(IsNeedRemove)
+    KPX_COUNTED_PROPERTY(IsRemoveing)
     KPX_PROPERTY(bool, IsUseSkill)
     KPX_PROPERTY(bool, IsMoveing)
     KPX_PROPERTY(int, RemoveNum)
@@ -93,9 +83,6 @@ public:
     // its first '#', and "K#B" / "K#T" give the piece a bomb or extra-time action.
     static kpx_Obj* create(int row, int col, const std::string& code, bool canAction);
     kpx_Obj();
-    ~kpx_Obj() override;
-    // Pieces alive and marked for removal, on every board (none: no piece needs its removal started).
-    static int markedCount() { return s_markedCount; }
     bool InitObj(int row, int col, const std::string& code, bool canAction);
 
     void SetMapLayer(kpx_Atlas* atlas);
@@ -158,7 +145,6 @@ private:
     kpx_Obj* placeSuccessor(const std::string& key);
     void releaseArmature();
 
-    static int s_markedCount;
     kpx_Atlas* m_atlas = nullptr;
     kpx_MyArmature* m_armature = nullptr;  // child, tag 1, z 2; the pool's object
     engine::Armature* m_actionNode = nullptr;  // child, tag 3, z 2

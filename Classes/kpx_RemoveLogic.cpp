@@ -94,7 +94,7 @@ engine::Vec2 kpx_RemoveLogic::PositionOfItem(int row, int col) const {
 
 
 bool kpx_RemoveLogic::isCellRemoving() const {
-    if (!m_atlas) return false;
+    if (!m_atlas || (kpx_Grid::countOfIsRemoveing() == 0 && kpx_Subjoin::countOfIsRemoveing() == 0)) return false;
     for (int cell = 0, cells = m_rows * m_cols; cell < cells; ++cell) {
         const kpx_Grid* tile = m_atlas->gridOfCell(cell);
         const kpx_Subjoin* overlay = m_atlas->subjoinOfCell(cell);

@@ -73,14 +73,23 @@ bool kpx_flopLogic::Init(kpx_Atlas* atlas) {
 // ---- settling step ---------------------------------------------------------------------------
 
 kpx_flopLogic::Readiness kpx_flopLogic::readiness() const {
+    // With no piece, tile or overlay anywhere marked or being removed, nothing can make the step
+    // wait: the first open cell decides.
+    const bool removals = kpx_Obj::countOfIsRemoveing() > 0 || kpx_Obj::countOfIsNeedRemove() > 0 ||
+                          kpx_Grid::countOfIsRemoveing() > 0 || kpx_Subjoin::countOfIsRemoveing() > 0;
     Readiness ready = Readiness::Full;
     for (int cell = 0, cells = m_rows * m_cols; cell < cells; ++cell) {
         const kpx_Obj* obj = m_atlas->objOfCell(cell);
         const kpx_Grid* tile = m_atlas->gridOfCell(cell);
-        const kpx_Subjoin* overlay = m_atlas->subjoinOfCell(cell);
-        if (obj && (obj->getIsRemoveing() || obj->getIsNeedRemove())) return Readiness::Waiting;
-        if ((tile && tile->getIsRemoveing()) || (overlay && overlay->getIsRemoveing())) return Readiness::Waiting;
-        if (!obj && !(tile && kpx_isFlag(tile->getRecord().NullGrid, 'Y'))) ready = Readiness::Vacant;
+        if (removals) {
+            const kpx_Subjoin* overlay = m_atlas->subjoinOfCell(cell);
+            if (obj && (obj->getIsRemoveing() || obj->getIsNeedRemove())) return Readiness::Waiting;
+            if ((tile && tile->getIsRemoveing()) || (overlay && overlay->getIsRemoveing())) return Readiness::Waiting;
+        }
+        if (!obj && !(tile && kpx_isFlag(tile->getRecord().NullGrid, 'Y'))) {
+            if (!removals) return Readiness::Vacant;
+            ready = Readiness::Vacant;
+        }
     }
     return ready;
 }
