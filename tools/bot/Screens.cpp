@@ -47,20 +47,25 @@ constexpr Named kNames[] = {
 
 // The screen over the game scene, topmost first as the level end opens them; Game when none is.
 ScreenView overGame(kpx_Scene& scene) {
-    const bool continueFace = engine::SettingsStore::instance().getBoolForKey(kpx_keys::IS_FUHUO, false);
     const struct {
         int tag;
         Screen screen;
     } screens[] = {
         {kpx_Scene::kWinTag, Screen::Win},
-        {kpx_Scene::kRateTag, continueFace ? Screen::RatingContinue : Screen::Rating},
+        {kpx_Scene::kRateTag, Screen::Rating},
         {kpx_Scene::kLoseTag, Screen::Lose},
         {kpx_Scene::kRebornTag, Screen::Continue},
         {kpx_Scene::kPauseTag, Screen::Pause},
         {kpx_Scene::kItemDialogTag, Screen::BoosterShop},
     };
-    for (const auto& over : screens)
-        if (engine::Node* layer = scene.getChildByTag(over.tag)) return {over.screen, layer};
+    for (const auto& over : screens) {
+        engine::Node* layer = scene.getChildByTag(over.tag);
+        if (!layer) continue;
+        // The rating prompt shows its continue face after a loss (read only once the prompt is up).
+        if (over.screen == Screen::Rating && engine::SettingsStore::instance().getBoolForKey(kpx_keys::IS_FUHUO, false))
+            return {Screen::RatingContinue, layer};
+        return {over.screen, layer};
+    }
     return {Screen::Game, &scene};
 }
 
