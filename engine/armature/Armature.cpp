@@ -149,6 +149,7 @@ void ArmatureAnimation::start(const MovementDef& movement, int durationTween, in
     m_movement = &movement;
     m_frame = 0;
     m_nextEvent = 0;
+    m_stopFrame = stopFrame();
     m_loop = loop < 0 ? movement.loop : loop > 0;
     double stretch = durationTween > 0 ? static_cast<double>(movement.duration) / durationTween : 1.0;
     m_framesPerSecond = m_armature.getArmatureData()->frameRate * stretch;
@@ -209,14 +210,12 @@ void ArmatureAnimation::advance(float dt) {
     }
     double frames = static_cast<double>(dt) * m_framesPerSecond * m_speedScale;
     if (std::isfinite(frames) && frames > 0) m_frame += frames;
-    const int duration = m_movement->duration;
     // Most steps reach neither a frame event nor the end: only the pose moves on.
-    const std::vector<FrameEventDef>& events = m_movement->events;
-    if (m_frame + kFrameEpsilon < duration &&
-        (m_nextEvent >= events.size() || events[m_nextEvent].frame > m_frame + kFrameEpsilon)) {
+    if (m_frame + kFrameEpsilon < m_stopFrame) {
         m_armature.showPoseLater(m_movement, m_frame);
         return;
     }
+    const int duration = m_movement->duration;
     for (;;) {
         queueFrameEventsUpTo(m_frame);
         if (m_frame + kFrameEpsilon < duration) break;
@@ -231,7 +230,14 @@ void ArmatureAnimation::advance(float dt) {
         m_frame = std::max(0.0, m_frame - duration);
         m_nextEvent = 0;
     }
+    m_stopFrame = stopFrame();
     m_armature.showPoseLater(m_movement, m_frame);
+}
+
+double ArmatureAnimation::stopFrame() const {
+    const std::vector<FrameEventDef>& events = m_movement->events;
+    const int duration = m_movement->duration;
+    return m_nextEvent < events.size() ? std::min(duration, events[m_nextEvent].frame) : duration;
 }
 
 void ArmatureAnimation::queueFrameEventsUpTo(double frame) {
