@@ -128,8 +128,11 @@ void kpx_flopLogic::CheckMove() {
 }
 
 void kpx_flopLogic::fillVacancies() {
-    readFillInputs(m_fillInputs);
-    const bool repeated = m_fruitlessValid && m_fillInputs == m_fruitlessFill;
+    // The inputs are read before a fill to compare them with the last fruitless one; a fill that
+    // moves nothing leaves them as they were, so without one to compare they are read after it.
+    const bool compared = m_fruitlessValid;
+    if (compared) readFillInputs(m_fillInputs);
+    const bool repeated = compared && m_fillInputs == m_fruitlessFill;
     if (repeated && !s_verifyRepeatedFills) {
         // What the fill would do: no move starts, whatever the sides drawn.
         m_atlas->setBoolMusic(true);
@@ -144,6 +147,7 @@ void kpx_flopLogic::fillVacancies() {
         ++s_repeatedFillsVerified;
         s_repeatedFillMismatches += !fruitless || m_draws - draws != m_fruitlessDraws;
     }
+    if (fruitless && !compared) readFillInputs(m_fillInputs);
     m_fruitlessValid = fruitless;
     m_fruitlessDraws = m_draws - draws;
     if (fruitless) m_fruitlessFill.swap(m_fillInputs);
