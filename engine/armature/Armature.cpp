@@ -197,12 +197,6 @@ int ArmatureAnimation::getMovementCount() const {
 
 // ---- ArmatureAnimation: stepping ----
 
-void ArmatureAnimation::update(float dt) {
-    if (!isStepping()) return;
-    advance(dt);
-    if (!m_queue.empty()) deliver();
-}
-
 void ArmatureAnimation::advance(float dt) {
     if (m_startPending) {
         m_startPending = false;
@@ -336,8 +330,8 @@ void Armature::onExit() {
 
 void Armature::advanceRunning(float dt) {
     running().walk([dt](Armature* armature) {
-        // Most armatures on the stage are still: they are passed over without a call.
-        if (armature->m_animation.isStepping() && !armature->schedulesArePaused()) armature->m_animation.update(dt);
+        // Most armatures on the stage are still: update (inline) passes them over.
+        if (!armature->schedulesArePaused()) armature->m_animation.update(dt);
     });
 }
 

@@ -147,8 +147,13 @@ private:
     void refuse(const std::string& what);
     void halt();
     // One step of the armature: advances (queueing what happened), then delivers the queue. The
-    // delivery may destroy the armature, and this with it.
-    void update(float dt);
+    // delivery may destroy the armature, and this with it. Inline: the walk over the stage's
+    // armatures steps every playing one every frame.
+    void update(float dt) {
+        if (!isStepping()) return;
+        advance(dt);
+        if (!m_queue.empty()) deliver();
+    }
     // A movement plays, not paused: update has something to do.
     bool isStepping() const { return m_playing && !m_paused && m_movement; }
     void advance(float dt);
