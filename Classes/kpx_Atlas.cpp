@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <typeinfo>
 
 #include <rapidjson/document.h>
 
@@ -767,9 +768,16 @@ void kpx_Atlas::forgetInMatrices(const engine::Node* child) {
         for (auto& entry : matrix)
             if (static_cast<const engine::Node*>(entry) == child) entry = nullptr;
     };
-    forget(m_grids);
-    forget(m_objs);
-    forget(m_subjoins);
+    // The three classes are final: a child of any other class is in no matrix, and one of them
+    // only in its own (most children leaving the board are animations and labels).
+    const std::type_info& type = typeid(*child);
+    if (type == typeid(kpx_Obj)) {
+        forget(m_objs);
+    } else if (type == typeid(kpx_Grid)) {
+        forget(m_grids);
+    } else if (type == typeid(kpx_Subjoin)) {
+        forget(m_subjoins);
+    }
 }
 
 void kpx_Atlas::cancelGameObjchenk() {

@@ -85,6 +85,12 @@ public:
     kpx_Grid* getGrid(int row, int col) const { return cellOf(m_grids, cellIndex(row, col)); }
     kpx_Obj* getObj(int row, int col) const { return cellOf(m_objs, cellIndex(row, col)); }
     kpx_Subjoin* getSubjoin(int row, int col) const { return cellOf(m_subjoins, cellIndex(row, col)); }
+    // The same by cell index (row x columns + col), for walks over every cell: null outside the
+    // matrix, so a walk over an emptied board reads empty cells as the accessors above do.
+    int getCellCount() const { return m_rows * m_cols; }
+    kpx_Grid* gridOfCell(int cell) const { return cellOf(m_grids, cell); }
+    kpx_Obj* objOfCell(int cell) const { return cellOf(m_objs, cell); }
+    kpx_Subjoin* subjoinOfCell(int cell) const { return cellOf(m_subjoins, cell); }
     void setGrid(int row, int col, kpx_Grid* grid);
     void setObj(int row, int col, kpx_Obj* obj);
     void setSubjoin(int row, int col, kpx_Subjoin* subjoin);

@@ -21,6 +21,7 @@
 #include "engine/ui/TouchGroup.h"
 #include "kpx_ActionData.h"
 #include "kpx_Atlas.h"
+#include "kpx_CsvTable.h"
 #include "kpx_Grid.h"
 #include "kpx_GridData.h"
 #include "kpx_LevelData.h"
@@ -614,7 +615,7 @@ void kpx_GameLayer::update(float dt) {
     for (int row = 0; row < m_board->getRows(); ++row) {
         for (int col = 0; col < m_board->getCols(); ++col) {
             kpx_Grid* grid = m_board->getGrid(row, col);
-            if (!grid || grid->getRecord().NextKey == "N" || grid->getIsRemoveing()) continue;
+            if (!grid || kpx_isFlag(grid->getRecord().NextKey, 'N') || grid->getIsRemoveing()) continue;
             for (const kpx_Grid* icon : m_gridGoalIcons) {
                 if (met(icon) && icon->getRecord().Key == grid->getRecord().Key) {
                     grid->recoverToNormal();

@@ -34,7 +34,7 @@ class kpx_Grid final : public engine::Node {
     KPX_PROPERTY(int, targetNum)
     KPX_PROPERTY(int, targetNowNum)
     KPX_PROPERTY(int, targetNowNum2)
-    KPX_PROPERTY(bool, IsRemoveing)
+    KPX_COUNTED_PROPERTY(IsRemoveing)
     KPX_PROPERTY(float, GridScale)
 
 public:

@@ -142,9 +142,9 @@ void kpx_MoveMode::forEachCell(Visit visit) const {
 
 template <class Pred>
 bool kpx_MoveMode::anyObj(Pred pred) const {
-    for (int r = 0; r < m_rows; ++r)
-        for (int c = 0; c < m_cols; ++c)
-            if (const kpx_Obj* obj = objAt(r, c); obj && pred(obj)) return true;
+    if (!m_atlas) return false;
+    for (int cell = 0, cells = m_rows * m_cols; cell < cells; ++cell)
+        if (const kpx_Obj* obj = m_atlas->objOfCell(cell); obj && pred(obj)) return true;
     return false;
 }
 
@@ -372,19 +372,21 @@ void kpx_MoveMode::getColAndRowChain(kpx_Obj* obj, ObjList& list, kpx_Obj*& cros
 bool kpx_MoveMode::s_verifyQuietScans = false;
 int kpx_MoveMode::s_quietScansVerified = 0;
 int kpx_MoveMode::s_quietScanMismatches = 0;
+int kpx_MoveMode::s_searchesVerified = 0;
+int kpx_MoveMode::s_searchMismatches = 0;
 
 // The scan reads nothing else of the board until it finds a line: the pieces, their records and
 // cells, and whether they are marked or being removed. Every piece starts the scan not left out.
 void kpx_MoveMode::resetAndReadScanInputs(std::vector<ScanInput>& inputs) {
-    inputs.clear();
-    forEachCell([this, &inputs](int r, int c) {
-        kpx_Obj* obj = objAt(r, c);
+    const int cells = m_atlas ? m_rows * m_cols : 0;
+    inputs.resize(static_cast<size_t>(cells));
+    for (int cell = 0; cell < cells; ++cell) {
+        kpx_Obj* obj = m_atlas->objOfCell(cell);
         if (obj) obj->setIgnoreCheck(false);
-        inputs.push_back(obj ? ScanInput{obj, &obj->getRecord(), obj->getRow(), obj->getCol(), obj->getIsNeedRemove(),
-                                         obj->getIsRemoveing()}
-                             : ScanInput{});
-        return true;
-    });
+        inputs[static_cast<size_t>(cell)] = obj ? ScanInput{obj, &obj->getRecord(), obj->getRow(), obj->getCol(),
+                                                            obj->getIsNeedRemove(), obj->getIsRemoveing()}
+                                                : ScanInput{};
+    }
 }
 
 template <class PieceAt>
@@ -560,12 +562,13 @@ void kpx_MoveMode::markRemove(kpx_Obj* obj, int index) {
 
 void kpx_MoveMode::removeObj() {
     m_isBusy = true;
-    forEachCell([this](int r, int c) {
-        kpx_Obj* obj = objAt(r, c);
+    if (!m_atlas || kpx_Obj::countOfIsNeedRemove() == 0) return;
+    // Each cell is read when its turn comes: a removal started here may change cells further on.
+    for (int cell = 0, cells = m_rows * m_cols; cell < cells; ++cell) {
+        kpx_Obj* obj = m_atlas->objOfCell(cell);
         if (obj && obj->getIsNeedRemove() && !obj->getIgnoreCheck() && !obj->getIsRemoveing())
             CheckObj(obj, SKILL_NONE);
-        return true;
-    });
+    }
 }
 
 // ---- hints -----------------------------------------------------------------------------------
@@ -603,13 +606,52 @@ bool kpx_MoveMode::CheckGameStalemate() {
     return m_atlas && kpx_MoveSearch::hasMove(*this, *m_atlas, kpx_MoveSearch::kStalemate);
 }
 
+void kpx_MoveMode::readSearchInputs(std::vector<SearchInput>& inputs) const {
+    const int cells = m_rows * m_cols;
+    inputs.resize(static_cast<size_t>(cells));
+    for (int cell = 0; cell < cells; ++cell) {
+        SearchInput& input = inputs[static_cast<size_t>(cell)];
+        input = SearchInput{};
+        if (const kpx_Obj* obj = m_atlas->objOfCell(cell))
+            input = {&obj->getRecord(), obj->getObjSkillType(), obj->getRow(), obj->getCol(), false};
+        const kpx_Subjoin* overlay = m_atlas->subjoinOfCell(cell);
+        input.overlayHolds = overlay && !kpx_isFlag(overlay->getRecord().OverSwappable, 'Y');
+    }
+}
+
+std::vector<int> kpx_MoveMode::searchedMoveCells() const {
+    std::vector<int> cells;
+    for (const kpx_Obj* obj : kpx_MoveSearch::firstMove(*this, *m_atlas, kpx_MoveSearch::kStalemate))
+        cells.push_back(obj->getRow() * m_cols + obj->getCol());
+    return cells;
+}
+
+bool kpx_MoveMode::restingBoardHasMove() {
+    if (gameFinished()) return true;
+    if (!m_atlas) return false;
+    readSearchInputs(m_searchInputs);
+    if (m_searchedValid && m_searchInputs == m_searchedInputs) {
+        // Verified by the move itself: an equal board gives the same first move, not only an answer.
+        if (s_verifyQuietScans) {
+            ++s_searchesVerified;
+            s_searchMismatches += searchedMoveCells() != m_searchedMove;
+        }
+        return m_searchedHasMove;
+    }
+    m_searchedHasMove = kpx_MoveSearch::hasMove(*this, *m_atlas, kpx_MoveSearch::kStalemate);
+    if (s_verifyQuietScans) m_searchedMove = searchedMoveCells();
+    m_searchedInputs.swap(m_searchInputs);
+    m_searchedValid = true;
+    return m_searchedHasMove;
+}
+
 void kpx_MoveMode::CheckStalemate() {
     if (m_isStalemateMoving) return;
     if (anyObj([this](const kpx_Obj* obj) {
             return isMoving(obj) || obj->getIsRemoveing() || obj->getIsNeedRemove();
         }))
         return;
-    const bool hasMove = CheckGameStalemate();
+    const bool hasMove = restingBoardHasMove();
     if (hasMove || !isDeadBoardKept()) m_deadBoard.clear();
     if (hasMove || !m_deadBoard.empty()) return;
     m_isStalemateMoving = true;

@@ -74,15 +74,21 @@ public:
     void DisposeFunction(kpx_Obj* origin, ObjList& chain);
     void markRemove(kpx_Obj* obj, int index);
 
-    // A scan whose inputs equal those of the last scan that found no line is skipped. With
-    // verifying on (tests), every skipped scan is also run read-only and a line it finds counted.
+    // A scan whose inputs equal those of the last scan that found no line is skipped, and the
+    // dead-board search of a board at rest whose inputs equal those of the last search takes that
+    // search's answer. With verifying on (tests), every skipped scan is also run read-only and a
+    // line it finds counted, and every answer taken is searched again and a different one counted.
     static void setVerifyQuietScans(bool on) {
         s_verifyQuietScans = on;
         s_quietScansVerified = 0;
         s_quietScanMismatches = 0;
+        s_searchesVerified = 0;
+        s_searchMismatches = 0;
     }
     static int getQuietScansVerified() { return s_quietScansVerified; }
     static int getQuietScanMismatches() { return s_quietScanMismatches; }
+    static int getSearchesVerified() { return s_searchesVerified; }
+    static int getSearchMismatches() { return s_searchMismatches; }
 
     // ---- hints ----
     void tipsTimer(float dt);
@@ -144,6 +150,32 @@ private:
     static bool s_verifyQuietScans;
     static int s_quietScansVerified;
     static int s_quietScanMismatches;
+    static int s_searchesVerified;
+    static int s_searchMismatches;
+    // All the dead-board search reads of a cell: its piece's record, special kind and cell (the
+    // piece's overlay is found by the piece's own cell), and whether the cell's overlay keeps its
+    // piece from being swapped.
+    struct SearchInput {
+        const OBJ* record = nullptr;  // null: no piece
+        SkillType skill = SKILL_NONE;
+        int row = 0;
+        int col = 0;
+        bool overlayHolds = false;
+        bool operator==(const SearchInput& o) const {
+            return record == o.record && skill == o.skill && row == o.row && col == o.col &&
+                   overlayHolds == o.overlayHolds;
+        }
+    };
+    void readSearchInputs(std::vector<SearchInput>& inputs) const;
+    // CheckGameStalemate on a board at rest, taking the last search's answer for an equal board.
+    bool restingBoardHasMove();
+    std::vector<SearchInput> m_searchInputs;    // reused every search
+    std::vector<SearchInput> m_searchedInputs;  // the board of the last search
+    bool m_searchedValid = false;
+    bool m_searchedHasMove = false;
+    // With verifying on: the cells of the last search's first move.
+    std::vector<int> searchedMoveCells() const;
+    std::vector<int> m_searchedMove;
     std::vector<ScanInput> m_scanInputs;  // reused every scan
     std::vector<kpx_Obj*> m_pieceCells;   // the scan's piece matrix, reused
     std::vector<ScanInput> m_quietScan;

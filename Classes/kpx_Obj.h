@@ -54,8 +54,8 @@ class kpx_Obj final : public engine::Node {
     KPX_PROPERTY(int, Col)
     KPX_PROPERTY(bool, IsSelect)
     KPX_PROPERTY(bool, IgnoreCheck)  // left out of the current wave of checks and blasts
-    KPX_PROPERTY(bool, IsNeedRemove)
-    KPX_PROPERTY(bool, IsRemoveing)
+    KPX_COUNTED_PROPERTY(IsNeedRemove)
+    KPX_COUNTED_PROPERTY(IsRemoveing)
     KPX_PROPERTY(bool, IsUseSkill)
     KPX_PROPERTY(bool, IsMoveing)
     KPX_PROPERTY(int, RemoveNum)

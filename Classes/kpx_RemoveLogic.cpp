@@ -93,18 +93,12 @@ engine::Vec2 kpx_RemoveLogic::PositionOfItem(int row, int col) const {
 }
 
 
-bool kpx_RemoveLogic::isMoving(const kpx_Obj* obj) {
-    return obj->getIsMoveing() || obj->getActionByTag(kMoveTag) != nullptr;
-}
-
 bool kpx_RemoveLogic::isCellRemoving() const {
-    if (!m_atlas) return false;
-    for (int r = 0; r < m_rows; ++r) {
-        for (int c = 0; c < m_cols; ++c) {
-            const kpx_Grid* tile = m_atlas->getGrid(r, c);
-            const kpx_Subjoin* overlay = m_atlas->getSubjoin(r, c);
-            if ((tile && tile->getIsRemoveing()) || (overlay && overlay->getIsRemoveing())) return true;
-        }
+    if (!m_atlas || (kpx_Grid::countOfIsRemoveing() == 0 && kpx_Subjoin::countOfIsRemoveing() == 0)) return false;
+    for (int cell = 0, cells = m_rows * m_cols; cell < cells; ++cell) {
+        const kpx_Grid* tile = m_atlas->gridOfCell(cell);
+        const kpx_Subjoin* overlay = m_atlas->subjoinOfCell(cell);
+        if ((tile && tile->getIsRemoveing()) || (overlay && overlay->getIsRemoveing())) return true;
     }
     return false;
 }

@@ -158,7 +158,9 @@ protected:
     // Defined in kpx_Atlas.h, inline: the match engine's walks read every cell many times a frame.
     inline kpx_Obj* objAt(int row, int col) const;
     // A move of the piece runs (an action tagged kMoveTag, or IsMoveing).
-    static bool isMoving(const kpx_Obj* obj);
+    static bool isMoving(const kpx_Obj* obj) {
+        return obj->getIsMoveing() || obj->getActionByTag(kMoveTag) != nullptr;
+    }
     // A tile or an overlay of the board is being removed.
     bool isCellRemoving() const;
     // On a board at rest: the tutorial's next step once the player has moved, or its clean-up

@@ -25,7 +25,7 @@ class kpx_Subjoin final : public engine::Node {
     KPX_PROPERTY(int, Col)
     KPX_PROPERTY(int, Level)
     KPX_PROPERTY(bool, IsNull)
-    KPX_PROPERTY(bool, IsRemoveing)
+    KPX_COUNTED_PROPERTY(IsRemoveing)
     KPX_PROPERTY(float, SubjoinScale)
 
 public:

@@ -20,10 +20,55 @@ namespace {
 constexpr char kLandingKey[] = "moveEnd";
 constexpr float kLandingDelay = 0.001f;  // after the move's own end
 
-// 50 / 50 between the two sides, as a draw in 0 ... 999.
-bool leftFirst() { return kpx_Random::index(1000) < 500; }
+// The facts of a cell that a fill reads.
+enum FillFact : uint16_t {
+    kPiece = 1 << 0,
+    kPieceCanFall = 1 << 1,     // CanFall "Y"
+    kPieceHeld = 1 << 2,        // CanFall "N"
+    kPieceMoving = 1 << 3,      // a move runs (action tagged kMoveTag)
+    kPieceIsMoveing = 1 << 4,
+    kPieceRemoving = 1 << 5,
+    kNullGrid = 1 << 6,         // tile NullGrid "Y"
+    kTileHolds = 1 << 7,        // tile TileCanFall "N"
+    kOverlay = 1 << 8,
+    kOverlayFalls = 1 << 9,     // OverCanFall "Y"
+    kOverlayHolds = 1 << 10,    // OverCanFall "N"
+    kOverlayReceives = 1 << 11,  // OverCanReceive "Y"
+};
+
+int drawSide() { return kpx_Random::index(1000); }
 
 }  // namespace
+
+bool kpx_flopLogic::s_verifyRepeatedFills = false;
+int kpx_flopLogic::s_repeatedFillsVerified = 0;
+int kpx_flopLogic::s_repeatedFillMismatches = 0;
+
+// ---- cell tests (inline, first: the settling step asks them of every cell) --------------------
+
+inline bool kpx_flopLogic::isNullGrid(int row, int col) const {
+    const kpx_Grid* tile = m_atlas->getGrid(row, col);
+    return tile && kpx_isFlag(tile->getRecord().NullGrid, 'Y');
+}
+
+inline bool kpx_flopLogic::isCanMoveDown(int row, int col) const {
+    const kpx_Grid* tile = m_atlas->getGrid(row, col);
+    if (tile && kpx_isFlag(tile->getRecord().TileCanFall, 'N')) return false;
+    const kpx_Obj* obj = m_atlas->getObj(row, col);
+    if (obj && kpx_isFlag(obj->getRecord().CanFall, 'N')) return false;
+    const kpx_Subjoin* overlay = m_atlas->getSubjoin(row, col);
+    return !overlay || !kpx_isFlag(overlay->getRecord().OverCanFall, 'N');
+}
+
+inline bool kpx_flopLogic::isReceiving(int row, int col) const {
+    const kpx_Subjoin* overlay = m_atlas->getSubjoin(row, col);
+    return overlay && !kpx_isFlag(overlay->getRecord().OverCanFall, 'Y') &&
+           kpx_isFlag(overlay->getRecord().OverCanReceive, 'Y');
+}
+
+inline bool kpx_flopLogic::isMove(const kpx_Obj* obj) const {
+    return obj && obj->getActionByTag(kpx_RemoveLogic::kMoveTag) != nullptr;
+}
 
 // ---- creation --------------------------------------------------------------------------------
 
@@ -47,15 +92,22 @@ bool kpx_flopLogic::Init(kpx_Atlas* atlas) {
 // ---- settling step ---------------------------------------------------------------------------
 
 kpx_flopLogic::Readiness kpx_flopLogic::readiness() const {
+    // With no piece, tile or overlay anywhere marked or being removed, nothing can make the step
+    // wait: the first open cell decides.
+    const bool removals = kpx_Obj::countOfIsRemoveing() > 0 || kpx_Obj::countOfIsNeedRemove() > 0 ||
+                          kpx_Grid::countOfIsRemoveing() > 0 || kpx_Subjoin::countOfIsRemoveing() > 0;
     Readiness ready = Readiness::Full;
-    for (int r = 0; r < m_rows; ++r) {
-        for (int c = 0; c < m_cols; ++c) {
-            const kpx_Obj* obj = m_atlas->getObj(r, c);
-            const kpx_Grid* tile = m_atlas->getGrid(r, c);
-            const kpx_Subjoin* overlay = m_atlas->getSubjoin(r, c);
+    for (int cell = 0, cells = m_rows * m_cols; cell < cells; ++cell) {
+        const kpx_Obj* obj = m_atlas->objOfCell(cell);
+        const kpx_Grid* tile = m_atlas->gridOfCell(cell);
+        if (removals) {
+            const kpx_Subjoin* overlay = m_atlas->subjoinOfCell(cell);
             if (obj && (obj->getIsRemoveing() || obj->getIsNeedRemove())) return Readiness::Waiting;
             if ((tile && tile->getIsRemoveing()) || (overlay && overlay->getIsRemoveing())) return Readiness::Waiting;
-            if (!obj && !isNullGrid(r, c)) ready = Readiness::Vacant;
+        }
+        if (!obj && !(tile && kpx_isFlag(tile->getRecord().NullGrid, 'Y'))) {
+            if (!removals) return Readiness::Vacant;
+            ready = Readiness::Vacant;
         }
     }
     return ready;
@@ -76,10 +128,66 @@ void kpx_flopLogic::CheckMove() {
 }
 
 void kpx_flopLogic::fillVacancies() {
+    // The inputs are read before a fill to compare them with the last fruitless one; a fill that
+    // moves nothing leaves them as they were, so without one to compare they are read after it.
+    const bool compared = m_fruitlessValid;
+    if (compared) readFillInputs(m_fillInputs);
+    const bool repeated = compared && m_fillInputs == m_fruitlessFill;
+    if (repeated && !s_verifyRepeatedFills) {
+        // What the fill would do: no move starts, whatever the sides drawn.
+        m_atlas->setBoolMusic(true);
+        for (int i = 0; i < m_fruitlessDraws; ++i) drawSide();
+        m_sweepLeftToRight = !m_sweepLeftToRight;
+        return;
+    }
+    const int draws = m_draws, falls = m_falls;
+    fillAll();
+    const bool fruitless = m_falls == falls;
+    if (repeated) {
+        ++s_repeatedFillsVerified;
+        s_repeatedFillMismatches += !fruitless || m_draws - draws != m_fruitlessDraws;
+    }
+    if (fruitless && !compared) readFillInputs(m_fillInputs);
+    m_fruitlessValid = fruitless;
+    m_fruitlessDraws = m_draws - draws;
+    if (fruitless) m_fruitlessFill.swap(m_fillInputs);
+}
+
+void kpx_flopLogic::fillAll() {
     fillVacanciesExisting();
     for (int i = 0; i < m_cols; ++i) fillVacanciesByCol(m_sweepLeftToRight ? i : m_cols - 1 - i);
     m_sweepLeftToRight = !m_sweepLeftToRight;
     checkNearby();
+}
+
+void kpx_flopLogic::readFillInputs(std::vector<uint16_t>& inputs) const {
+    const int cells = m_rows * m_cols;
+    inputs.resize(static_cast<size_t>(cells));
+    for (int cell = 0; cell < cells; ++cell) {
+        uint16_t facts = 0;
+        if (const kpx_Obj* obj = m_atlas->objOfCell(cell)) {
+            const std::string& canFall = obj->getRecord().CanFall;
+            facts |= kPiece | (kpx_isFlag(canFall, 'Y') ? kPieceCanFall : 0) |
+                     (kpx_isFlag(canFall, 'N') ? kPieceHeld : 0) | (isMove(obj) ? kPieceMoving : 0) |
+                     (obj->getIsMoveing() ? kPieceIsMoveing : 0) | (obj->getIsRemoveing() ? kPieceRemoving : 0);
+        }
+        if (const kpx_Grid* tile = m_atlas->gridOfCell(cell)) {
+            facts |= (kpx_isFlag(tile->getRecord().NullGrid, 'Y') ? kNullGrid : 0) |
+                     (kpx_isFlag(tile->getRecord().TileCanFall, 'N') ? kTileHolds : 0);
+        }
+        if (const kpx_Subjoin* overlay = m_atlas->subjoinOfCell(cell)) {
+            const Subjoin& record = overlay->getRecord();
+            facts |= kOverlay | (kpx_isFlag(record.OverCanFall, 'Y') ? kOverlayFalls : 0) |
+                     (kpx_isFlag(record.OverCanFall, 'N') ? kOverlayHolds : 0) |
+                     (kpx_isFlag(record.OverCanReceive, 'Y') ? kOverlayReceives : 0);
+        }
+        inputs[static_cast<size_t>(cell)] = facts;
+    }
+}
+
+bool kpx_flopLogic::drawLeftFirst() {
+    ++m_draws;
+    return drawSide() < 500;
 }
 
 void kpx_flopLogic::fillVacanciesExisting() {
@@ -142,6 +250,7 @@ void kpx_flopLogic::createAndDropObjByPoint(int count, int fromRow, int fromCol,
 }
 
 void kpx_flopLogic::startFall(kpx_Obj* obj, int row, int col, bool diagonal) {
+    ++m_falls;
     const engine::Vec2 to = m_atlas->positionOfItem(row, col);
     const float height = engine::Director::instance().getVisibleSize().height;
     const float seconds = (obj->getPositionY() - to.y) / (height * m_fallFactor);
@@ -166,7 +275,7 @@ void kpx_flopLogic::fillVacanciesByCol(int col) {
     for (int r = m_rows - 1; r >= 0; --r) {
         if (!isCanMoveDown(r, col) && !isReceiving(r, col)) continue;
         if (m_atlas->getObj(r, col) || isNullGrid(r, col)) continue;
-        if (leftFirst()) {
+        if (drawLeftFirst()) {
             moveDownL(r, col);
             moveDownR(r, col);
         } else {
@@ -249,37 +358,11 @@ void kpx_flopLogic::fillVacanciesByNearby(int row, int col) {
         const kpx_Obj* obj = m_atlas->getObj(r, col);
         if (obj && (obj->getIsMoveing() || isMove(obj))) return;
     }
-    if (leftFirst()) {
+    if (drawLeftFirst()) {
         moveDownL2(target, col);
         moveDownR2(target, col);
     } else {
         moveDownR2(target, col);
         moveDownL2(target, col);
     }
-}
-
-// ---- cell tests ------------------------------------------------------------------------------
-
-bool kpx_flopLogic::isNullGrid(int row, int col) const {
-    const kpx_Grid* tile = m_atlas->getGrid(row, col);
-    return tile && kpx_isFlag(tile->getRecord().NullGrid, 'Y');
-}
-
-bool kpx_flopLogic::isCanMoveDown(int row, int col) const {
-    const kpx_Grid* tile = m_atlas->getGrid(row, col);
-    if (tile && kpx_isFlag(tile->getRecord().TileCanFall, 'N')) return false;
-    const kpx_Obj* obj = m_atlas->getObj(row, col);
-    if (obj && kpx_isFlag(obj->getRecord().CanFall, 'N')) return false;
-    const kpx_Subjoin* overlay = m_atlas->getSubjoin(row, col);
-    return !overlay || !kpx_isFlag(overlay->getRecord().OverCanFall, 'N');
-}
-
-bool kpx_flopLogic::isReceiving(int row, int col) const {
-    const kpx_Subjoin* overlay = m_atlas->getSubjoin(row, col);
-    return overlay && !kpx_isFlag(overlay->getRecord().OverCanFall, 'Y') &&
-           kpx_isFlag(overlay->getRecord().OverCanReceive, 'Y');
-}
-
-bool kpx_flopLogic::isMove(const kpx_Obj* obj) const {
-    return obj && obj->getActionByTag(kpx_RemoveLogic::kMoveTag) != nullptr;
 }

@@ -5,13 +5,20 @@
 // The board calls CheckMove() once per frame (not while a reshuffle runs). It does nothing while
 // any piece, tile or overlay is being removed or a piece is marked; otherwise one settling step
 // starts every move possible at that moment and leaves pieces in motion to later frames. The
-// only state kept between frames is the direction of the next diagonal sweep.
+// state kept between frames is the direction of the next diagonal sweep (and the last fill that
+// moved nothing, below).
 // Moves: a move-to tagged kpx_RemoveLogic::kMoveTag at (visible height x 4 / "speed") points
 // per second; each piece lands by a call-back scheduled on itself (sound "drop1", "xiediao"
 // after a diagonal slide). Cells outside the board are never read.
+// A fill that started no move left the board as it was (a cell no piece can reach stays open,
+// frame after frame); the next fill of a board equal in everything a fill reads moves nothing
+// either and draws as many sides at random, so it only draws them.
 //
 // Index: creation; settling step; straight fall and spawn; diagonal slides; cut-off regions;
 // cell tests.
+
+#include <cstdint>
+#include <vector>
 
 #include "engine/core/Node.h"
 
@@ -52,6 +59,16 @@ public:
     float getFallFactor() const { return m_fallFactor; }
     bool getSweepLeftToRight() const { return m_sweepLeftToRight; }
 
+    // With verifying on (tests), a fill that would only draw its sides runs in full instead, and
+    // one that then starts a move or draws a different number of sides is counted.
+    static void setVerifyRepeatedFills(bool on) {
+        s_verifyRepeatedFills = on;
+        s_repeatedFillsVerified = 0;
+        s_repeatedFillMismatches = 0;
+    }
+    static int getRepeatedFillsVerified() { return s_repeatedFillsVerified; }
+    static int getRepeatedFillMismatches() { return s_repeatedFillMismatches; }
+
 private:
     kpx_flopLogic() = default;
 
@@ -65,10 +82,26 @@ private:
     bool slide(int row, int col, int fromCol, bool needsClosedAbove, bool refillOwnColumn);
     bool isNearbySource(int row, int col) const;
     void startFall(kpx_Obj* obj, int row, int col, bool diagonal);
+    // 50 / 50 between the two sides of a slide, as a draw in 0 ... 999; counted.
+    bool drawLeftFirst();
+    // Every move a fill can start, in order.
+    void fillAll();
+    // What a fill reads of every cell, one bit a fact (FillFact).
+    void readFillInputs(std::vector<uint16_t>& inputs) const;
+
+    static bool s_verifyRepeatedFills;
+    static int s_repeatedFillsVerified;
+    static int s_repeatedFillMismatches;
 
     kpx_Atlas* m_atlas = nullptr;
     int m_rows = 0;
     int m_cols = 0;
     float m_fallFactor = 0;
     bool m_sweepLeftToRight = true;
+    int m_draws = 0;  // sides drawn, falls started: counts that tell a fill that moved nothing
+    int m_falls = 0;
+    std::vector<uint16_t> m_fillInputs;      // reused every fill
+    std::vector<uint16_t> m_fruitlessFill;   // the board of the last fill that moved nothing
+    bool m_fruitlessValid = false;
+    int m_fruitlessDraws = 0;
 };

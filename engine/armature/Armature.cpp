@@ -149,6 +149,7 @@ void ArmatureAnimation::start(const MovementDef& movement, int durationTween, in
     m_movement = &movement;
     m_frame = 0;
     m_nextEvent = 0;
+    m_stopFrame = stopFrame();
     m_loop = loop < 0 ? movement.loop : loop > 0;
     double stretch = durationTween > 0 ? static_cast<double>(movement.duration) / durationTween : 1.0;
     m_framesPerSecond = m_armature.getArmatureData()->frameRate * stretch;
@@ -196,12 +197,6 @@ int ArmatureAnimation::getMovementCount() const {
 
 // ---- ArmatureAnimation: stepping ----
 
-void ArmatureAnimation::update(float dt) {
-    if (!m_playing || m_paused || !m_movement) return;
-    advance(dt);
-    deliver();
-}
-
 void ArmatureAnimation::advance(float dt) {
     if (m_startPending) {
         m_startPending = false;
@@ -209,6 +204,11 @@ void ArmatureAnimation::advance(float dt) {
     }
     double frames = static_cast<double>(dt) * m_framesPerSecond * m_speedScale;
     if (std::isfinite(frames) && frames > 0) m_frame += frames;
+    // Most steps reach neither a frame event nor the end: only the pose moves on.
+    if (m_frame + kFrameEpsilon < m_stopFrame) {
+        m_armature.showPoseLater(m_movement, m_frame);
+        return;
+    }
     const int duration = m_movement->duration;
     for (;;) {
         queueFrameEventsUpTo(m_frame);
@@ -224,7 +224,14 @@ void ArmatureAnimation::advance(float dt) {
         m_frame = std::max(0.0, m_frame - duration);
         m_nextEvent = 0;
     }
+    m_stopFrame = stopFrame();
     m_armature.showPoseLater(m_movement, m_frame);
+}
+
+double ArmatureAnimation::stopFrame() const {
+    const std::vector<FrameEventDef>& events = m_movement->events;
+    const int duration = m_movement->duration;
+    return m_nextEvent < events.size() ? std::min(duration, events[m_nextEvent].frame) : duration;
 }
 
 void ArmatureAnimation::queueFrameEventsUpTo(double frame) {
@@ -323,6 +330,7 @@ void Armature::onExit() {
 
 void Armature::advanceRunning(float dt) {
     running().walk([dt](Armature* armature) {
+        // Most armatures on the stage are still: update (inline) passes them over.
         if (!armature->schedulesArePaused()) armature->m_animation.update(dt);
     });
 }

@@ -147,9 +147,18 @@ private:
     void refuse(const std::string& what);
     void halt();
     // One step of the armature: advances (queueing what happened), then delivers the queue. The
-    // delivery may destroy the armature, and this with it.
-    void update(float dt);
+    // delivery may destroy the armature, and this with it. Inline: the walk over the stage's
+    // armatures steps every playing one every frame.
+    void update(float dt) {
+        if (!isStepping()) return;
+        advance(dt);
+        if (!m_queue.empty()) deliver();
+    }
+    // A movement plays, not paused: update has something to do.
+    bool isStepping() const { return m_playing && !m_paused && m_movement; }
     void advance(float dt);
+    // The next frame event's frame, or the end when no event is left in this pass.
+    double stopFrame() const;
     void queueFrameEventsUpTo(double frame);
     void deliver();
     void send(const Pending& event);
@@ -159,6 +168,7 @@ private:
     double m_frame = 0;
     double m_framesPerSecond = 60;
     size_t m_nextEvent = 0;  // first frame event of the current pass not yet reached
+    double m_stopFrame = 0;  // stopFrame() as of the last step: before it, a step only moves the pose
     float m_speedScale = 1;
     bool m_loop = false;
     bool m_playing = false;

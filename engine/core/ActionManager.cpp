@@ -32,6 +32,7 @@ void ActionManager::detach(Element& element, size_t index) {
     Action* action = element.actions[index];
     if (!action) return;
     element.actions[index] = nullptr;
+    m_holes = m_holes || m_walking;  // closed by the purge after the walk
     --element.target->m_actionCount;
     action->detachTarget();
     action->release();
@@ -123,21 +124,25 @@ void ActionManager::update(float dt) {
         }
     }
     m_walking = false;
-    purge();
+    if (m_holes) purge();
 }
 
+// Closes the holes and drops the targets left without actions, keeping the walk's order; in
+// place, so that a frame allocates nothing here.
 void ActionManager::purge() {
+    m_holes = false;
+    size_t kept = 0;
     for (Element* element : m_elements) {
         auto& actions = element->actions;
         actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
+        if (!actions.empty()) {
+            m_elements[kept++] = element;
+            continue;
+        }
+        m_byTarget.erase(element->target);
+        delete element;
     }
-    auto empty = std::stable_partition(m_elements.begin(), m_elements.end(),
-                                       [](Element* element) { return !element->actions.empty(); });
-    for (auto it = empty; it != m_elements.end(); ++it) {
-        m_byTarget.erase((*it)->target);
-        delete *it;
-    }
-    m_elements.erase(empty, m_elements.end());
+    m_elements.resize(kept);
 }
 
 }  // namespace engine

@@ -53,6 +53,7 @@ private:
     std::vector<Element*> m_elements;  // in order of first action, for a deterministic walk
     std::unordered_map<Node*, Element*> m_byTarget;
     bool m_walking = false;
+    bool m_holes = false;  // an action detached during the walk left its slot empty
 };
 
 }  // namespace engine

@@ -228,9 +228,7 @@ void Node::stopAllActions() { actions().removeAllActionsFromTarget(this); }
 
 void Node::stopActionByTag(int tag) { actions().removeActionByTag(tag, this); }
 
-Action* Node::getActionByTag(int tag) const {
-    return m_actionCount ? actions().getActionByTag(tag, const_cast<Node*>(this)) : nullptr;
-}
+Action* Node::findActionByTag(int tag) const { return actions().getActionByTag(tag, const_cast<Node*>(this)); }
 
 unsigned Node::numberOfRunningActions() const { return actions().numberOfRunningActionsInTarget(const_cast<Node*>(this)); }
 

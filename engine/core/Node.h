@@ -131,7 +131,8 @@ public:
     void stopAction(Action* action);
     void stopAllActions();
     void stopActionByTag(int tag);
-    Action* getActionByTag(int tag) const;
+    // Inline: most nodes run no action, and the game asks every piece every frame.
+    Action* getActionByTag(int tag) const { return m_actionCount ? findActionByTag(tag) : nullptr; }
     unsigned numberOfRunningActions() const;
 
     // ---- scheduling ----
@@ -184,6 +185,7 @@ private:
     bool m_pausedByUser = false;
     // Kept by the action manager: a node without actions is answered without a look-up.
     unsigned m_actionCount = 0;
+    Action* findActionByTag(int tag) const;  // the manager's look-up
     friend class ActionManager;
 };
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -357,7 +358,7 @@ void SettingsStore::quarantine(const std::string& path, const std::string& reaso
 template <typename T>
 T SettingsStore::read(const char* key, const T& def) const {
     if (!key) return def;
-    const auto it = m_values.find(key);
+    const auto it = m_values.find(std::string_view(key));
     if (it == m_values.end()) return def;
     const T* value = std::get_if<T>(&it->second);
     return value ? *value : def;

@@ -31,6 +31,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace engine {
@@ -79,7 +80,7 @@ private:
     bool writeFile(const std::string& contents, std::string& error) const;
     void reportFlushFailure(const std::string& error);
 
-    std::map<std::string, Value> m_values;
+    std::map<std::string, Value, std::less<>> m_values;  // transparent: a look-up builds no string
     std::string m_directory;
     bool m_dirty = false;
     bool m_failureLogged = false;

@@ -1,11 +1,16 @@
 // The match engine skips a scan of a board whose scan inputs have not changed since a scan that
-// found no line. Over whole bot runs (swaps, specials, boosters, reshuffles, tutorials), every
-// skipped scan is also run read-only: none of them may find a line.
+// found no line and takes the last dead-board answer for a resting board whose search inputs have
+// not changed; gravity only draws the sides of a fill whose inputs have not changed since a fill
+// that moved nothing. Over whole bot runs (swaps, specials, boosters, reshuffles, tutorials), every
+// skipped scan is also run read-only: none of them may find a line; every answer taken is searched
+// again: none may differ; every such fill runs in full: none may start a move or draw a different
+// number of sides.
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
 #include "bot/Autoplay.h"
 #include "kpx_MoveMode.h"
+#include "kpx_flopLogic.h"
 
 namespace {
 
@@ -13,6 +18,7 @@ class QuietScans : public kpxtest::GameTest {
 protected:
     void TearDown() override {
         kpx_MoveMode::setVerifyQuietScans(false);
+        kpx_flopLogic::setVerifyRepeatedFills(false);
         kpxtest::GameTest::TearDown();
     }
 };
@@ -29,6 +35,19 @@ TEST_F(QuietScans, ASkippedScanWouldHaveFoundNoLine) {
     }
     EXPECT_GT(kpx_MoveMode::getQuietScansVerified(), 1000);
     EXPECT_EQ(kpx_MoveMode::getQuietScanMismatches(), 0);
+    EXPECT_GT(kpx_MoveMode::getSearchesVerified(), 1000);
+    EXPECT_EQ(kpx_MoveMode::getSearchMismatches(), 0);
+}
+
+TEST_F(QuietScans, AFillOnlyDrawnWouldHaveMovedNothing) {
+    kpx_flopLogic::setVerifyRepeatedFills(true);
+    kpxbot::AutoplayOptions options;
+    options.session.level = 1;
+    options.session.seed = 3;
+    options.lastLevel = 8;
+    kpxbot::autoplay(options);
+    EXPECT_GT(kpx_flopLogic::getRepeatedFillsVerified(), 1000);
+    EXPECT_EQ(kpx_flopLogic::getRepeatedFillMismatches(), 0);
 }
 
 }  // namespace

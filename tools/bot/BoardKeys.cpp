@@ -76,21 +76,44 @@ void BoardKeys::swapPieces(Cell a, Cell b) {
     std::swap(first.piece, second.piece);
 }
 
-std::vector<Cell> BoardKeys::run(Cell origin, bool across) const {
-    const PieceKeys* start = piece(origin);
-    if (!start) return {};
-    std::vector<Cell> cells{origin};
-    if (start->ignoreCheck || !start->matches) return cells;
+namespace {
+
+// Match keys are mostly one letter: those compare without a call.
+bool sameMatchKey(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && (a.size() == 1 ? a[0] == b[0] : a == b);
+}
+
+}  // namespace
+
+template <class PieceAt, class Visit>
+void BoardKeys::forEachInRun(Cell origin, bool across, PieceAt pieceAt, Visit visit) const {
+    const PieceKeys* start = pieceAt(origin);
+    if (!start) return;
+    visit(origin);
+    if (start->ignoreCheck || !start->matches) return;
     const int dRow = across ? 0 : 1;
     const int dCol = across ? 1 : 0;
     for (int sign : {-1, 1}) {
         for (Cell next{origin.row + sign * dRow, origin.col + sign * dCol};; next = {next.row + sign * dRow, next.col + sign * dCol}) {
-            const PieceKeys* other = piece(next);
-            if (!other || other->removing || other->matchKey != start->matchKey) break;
-            cells.push_back(next);
+            const PieceKeys* other = pieceAt(next);
+            if (!other || other->removing || !sameMatchKey(other->matchKey, start->matchKey)) break;
+            visit(next);
         }
     }
+}
+
+std::vector<Cell> BoardKeys::run(Cell origin, bool across) const {
+    std::vector<Cell> cells;
+    forEachInRun(
+        origin, across, [this](Cell cell) { return piece(cell); }, [&cells](Cell cell) { cells.push_back(cell); });
     return cells;
+}
+
+size_t BoardKeys::runLengthAfterSwap(Cell origin, bool across, Cell a, Cell b) const {
+    const auto swapped = [this, a, b](Cell cell) { return piece(cell == a ? b : cell == b ? a : cell); };
+    size_t length = 0;
+    forEachInRun(origin, across, swapped, [&length](Cell) { ++length; });
+    return length;
 }
 
 }  // namespace kpxbot

@@ -72,9 +72,15 @@ public:
     // removed; an origin that does not match, or is left out of checks, is a run of one. Empty
     // for an empty cell.
     std::vector<Cell> run(Cell origin, bool across) const;
+    // The size of that run as it would be with the pieces of `a` and `b` exchanged, without
+    // exchanging them or listing the run.
+    size_t runLengthAfterSwap(Cell origin, bool across, Cell a, Cell b) const;
 
 private:
     CellKeys& mutableAt(Cell cell);
+    // pieceAt(cell) reads the board (as it is, or as a swap would leave it).
+    template <class PieceAt, class Visit>
+    void forEachInRun(Cell origin, bool across, PieceAt pieceAt, Visit visit) const;
 
     int m_rows = 0;
     int m_cols = 0;

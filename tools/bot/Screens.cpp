@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <typeinfo>
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -46,36 +47,53 @@ constexpr Named kNames[] = {
 
 // The screen over the game scene, topmost first as the level end opens them; Game when none is.
 ScreenView overGame(kpx_Scene& scene) {
-    const bool continueFace = engine::SettingsStore::instance().getBoolForKey(kpx_keys::IS_FUHUO, false);
     const struct {
         int tag;
         Screen screen;
     } screens[] = {
         {kpx_Scene::kWinTag, Screen::Win},
-        {kpx_Scene::kRateTag, continueFace ? Screen::RatingContinue : Screen::Rating},
+        {kpx_Scene::kRateTag, Screen::Rating},
         {kpx_Scene::kLoseTag, Screen::Lose},
         {kpx_Scene::kRebornTag, Screen::Continue},
         {kpx_Scene::kPauseTag, Screen::Pause},
         {kpx_Scene::kItemDialogTag, Screen::BoosterShop},
     };
-    for (const auto& over : screens)
-        if (engine::Node* layer = scene.getChildByTag(over.tag)) return {over.screen, layer};
+    for (const auto& over : screens) {
+        engine::Node* layer = scene.getChildByTag(over.tag);
+        if (!layer) continue;
+        // The rating prompt shows its continue face after a loss (read only once the prompt is up).
+        if (over.screen == Screen::Rating && engine::SettingsStore::instance().getBoolForKey(kpx_keys::IS_FUHUO, false))
+            return {Screen::RatingContinue, layer};
+        return {over.screen, layer};
+    }
     return {Screen::Game, &scene};
 }
 
+// The running scene's first child of exactly this class (none of these classes is derived from);
+// an exact type test costs far less than a failed cross-cast, and the bot asks every frame.
 template <typename Layer>
-engine::Node* childOf(const engine::Scene& scene) {
-    for (engine::Node* child : scene.getChildren())
-        if (dynamic_cast<Layer*>(child)) return child;
-    return nullptr;
+bool isExactly(const engine::Node* node) {
+    return typeid(*node) == typeid(Layer);
 }
 
 // The dialogs that open on the running scene itself, topmost first.
 ScreenView dialogOn(const engine::Scene& scene) {
-    if (engine::Node* reward = childOf<kpx_RewardLayer>(scene)) return {Screen::Reward, reward};
-    if (engine::Node* freeCoins = childOf<kpx_FreeCoins>(scene)) return {Screen::FreeCoins, freeCoins};
-    if (engine::Node* shop = childOf<kpx_BuyGold>(scene)) return {Screen::Shop, shop};
+    engine::Node *reward = nullptr, *freeCoins = nullptr, *shop = nullptr;
+    for (engine::Node* child : scene.getChildren()) {
+        if (!reward && isExactly<kpx_RewardLayer>(child)) reward = child;
+        if (!freeCoins && isExactly<kpx_FreeCoins>(child)) freeCoins = child;
+        if (!shop && isExactly<kpx_BuyGold>(child)) shop = child;
+    }
+    if (reward) return {Screen::Reward, reward};
+    if (freeCoins) return {Screen::FreeCoins, freeCoins};
+    if (shop) return {Screen::Shop, shop};
     return {};
+}
+
+engine::Node* loadingOn(const engine::Scene& scene) {
+    for (engine::Node* child : scene.getChildren())
+        if (isExactly<kpx_loadingLayer>(child)) return child;
+    return nullptr;
 }
 
 const kpx_Gift* giftOf(const ScreenView& view) { return dynamic_cast<const kpx_Gift*>(view.layer); }
@@ -115,7 +133,7 @@ ScreenView currentScreen() {
     if (engine::Node* gift = running->getChildByTag(kpx_LevelScene::kGiftTag)) return {Screen::GiftBox, gift};
     if (engine::Node* map = running->getChildByTag(kpx_LevelScene::kMapTag)) return {Screen::Map, map};
     if (engine::Node* welcome = running->getChildByTag(kpx_Welcome::kWelcomeTag)) return {Screen::Welcome, welcome};
-    if (engine::Node* loading = childOf<kpx_loadingLayer>(*running)) return {Screen::Loading, loading};
+    if (engine::Node* loading = loadingOn(*running)) return {Screen::Loading, loading};
     return {};
 }
 

@@ -12,6 +12,23 @@ bool combines(const PieceKeys& a, const PieceKeys& b) {
     return b.skill == SKILL_COLOR && a.skill == SKILL_NONE && a.matches;
 }
 
+// Both cells hold a piece that can be swapped now.
+bool swappable(const BoardKeys& board, Cell from, Cell to) {
+    const PieceKeys* dragged = board.piece(from);
+    const PieceKeys* other = board.piece(to);
+    return dragged && other && dragged->movable && other->movable;
+}
+
+// trySwap's verdict without listing the runs: the planner tries every pair, and most make nothing.
+bool isLegal(const BoardKeys& board, Cell from, Cell to) {
+    if (!swappable(board, from, to)) return false;
+    if (combines(*board.piece(from), *board.piece(to))) return true;
+    for (Cell cell : {to, from})
+        for (bool across : {true, false})
+            if (board.runLengthAfterSwap(cell, across, from, to) >= 3) return true;
+    return false;
+}
+
 }  // namespace
 
 bool SwapOutcome::makesLine() const {
@@ -23,10 +40,8 @@ SwapOutcome trySwap(BoardKeys& board, Cell from, Cell to, bool& legal) {
     outcome.from = from;
     outcome.to = to;
     legal = false;
-    const PieceKeys* dragged = board.piece(from);
-    const PieceKeys* other = board.piece(to);
-    if (!dragged || !other || !dragged->movable || !other->movable) return outcome;
-    outcome.combination = combines(*dragged, *other);
+    if (!swappable(board, from, to)) return outcome;
+    outcome.combination = combines(*board.piece(from), *board.piece(to));
     TrialSwap trial(board, from, to);
     outcome.runs = {board.run(to, true), board.run(to, false), board.run(from, true), board.run(from, false)};
     legal = outcome.combination || outcome.makesLine();
@@ -38,6 +53,7 @@ std::vector<SwapOutcome> legalSwaps(BoardKeys board) {
     for (int r = 0; r < board.rows(); ++r) {
         for (int c = 0; c < board.cols(); ++c) {
             for (Cell to : {Cell{r, c + 1}, Cell{r + 1, c}}) {
+                if (!isLegal(board, {r, c}, to)) continue;
                 bool legal = false;
                 SwapOutcome outcome = trySwap(board, {r, c}, to, legal);
                 if (legal) swaps.push_back(std::move(outcome));
