@@ -42,9 +42,9 @@ TEST_F(QuietScans, ASkippedScanWouldHaveFoundNoLine) {
 TEST_F(QuietScans, AFillOnlyDrawnWouldHaveMovedNothing) {
     kpx_flopLogic::setVerifyRepeatedFills(true);
     kpxbot::AutoplayOptions options;
-    options.session.level = 1;
+    options.session.level = 33;
     options.session.seed = 3;
-    options.lastLevel = 8;
+    options.lastLevel = 40;
     kpxbot::autoplay(options);
     EXPECT_GT(kpx_flopLogic::getRepeatedFillsVerified(), 1000);
     EXPECT_EQ(kpx_flopLogic::getRepeatedFillMismatches(), 0);
