@@ -34,7 +34,11 @@ std::string readFile(const fs::path& path) {
 
 // Runs kpx with `args`; its output and errors are caught in files of `dir`.
 Outcome runKpx(const std::vector<std::string>& args, const fs::path& dir) {
+#ifdef KPX_COMMAND_EMULATOR
+    std::vector<std::string> all{KPX_COMMAND_EMULATOR, KPX_COMMAND};
+#else
     std::vector<std::string> all{KPX_COMMAND};
+#endif
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : all) argv.push_back(arg.data());
