@@ -20,6 +20,7 @@ public:
     static constexpr int kFirstGiftLevel = 6;
 
     static kpx_Menu* create(int level, bool open);
+    using engine::Node::init;  // the plain init() stays callable beside this one
     bool init(int level, bool open);
 
     // The button's action (the sender may be null).

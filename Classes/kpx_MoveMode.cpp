@@ -155,7 +155,7 @@ void kpx_MoveMode::update(float dt) {
     if (!m_atlas) return;
     // One walk: a moving piece makes the board busy; on a board at rest, a removal keeps touches out.
     bool removing = false;
-    m_isBusy = anyObj([this, &removing](const kpx_Obj* obj) {
+    m_isBusy = anyObj([&removing](const kpx_Obj* obj) {
         removing = removing || obj->getIsRemoveing();
         return isMoving(obj);
     });
@@ -647,7 +647,7 @@ bool kpx_MoveMode::restingBoardHasMove() {
 
 void kpx_MoveMode::CheckStalemate() {
     if (m_isStalemateMoving) return;
-    if (anyObj([this](const kpx_Obj* obj) {
+    if (anyObj([](const kpx_Obj* obj) {
             return isMoving(obj) || obj->getIsRemoveing() || obj->getIsNeedRemove();
         }))
         return;

@@ -7,10 +7,15 @@
 #
 #   scripts/replay-across-builds.sh [--levels A-B] [--seeds A-B] [--record BUILD] [--jobs N] BUILD...
 #
-# Builds: default (optimised), asan (ASan + UBSan), o0 (-O0), arm64 and armhf (cross-built, run
-# under qemu-user). A build that is missing is configured from its preset and only its `kpx`
-# command is built. Defaults: levels 1-15, seeds 1-67 (1,005 games), recorded
-# with default, 4 at a time.
+# A build is a preset of this tree or a kpx executable (any path with a '/'):
+# - presets: default (optimised), asan (ASan + UBSan), o0 (-O0), arm64 and armhf (cross-built, run
+#   under qemu-user). Only a preset's `kpx` command is built (configured first when it is not),
+#   brought up to date on every call so that no stale build replays old code.
+# - executables: e.g. a kpx built from the commit before a change meant to keep the games as they
+#   were (speed work): `--record /tmp/old/out/default/tools/kpx default`. One in a cross build
+#   directory runs under that build's emulator.
+# Defaults: levels 1-15, seeds 1-67 (1,005 games), recorded with default, replayed with asan, o0,
+# arm64 and armhf, 4 at a time. The files go to out/replays/<recording build>.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,23 +35,32 @@ done
 
 # The command that runs a build's kpx (under its emulator when cross-built).
 kpx_of() {
-  local dir=out/$1
-  if [ ! -x "$dir/tools/kpx" ]; then
-    case "$1" in arm64|armhf) scripts/install-cross-deps.sh "$1" >&2 ;; esac
-    cmake --preset "$1" > /dev/null
-    cmake --build "$dir" --target kpx >&2
-  fi
-  local emulator
-  emulator=$(sed -n 's/^KPX_QEMU:FILEPATH=//p' "$dir/CMakeCache.txt")
-  echo "$emulator $PWD/$dir/tools/kpx"
+  local kpx=$1
+  case "$kpx" in
+    */*) [ -x "$kpx" ] || { echo "no kpx executable at $kpx" >&2; return 2; } ;;
+    *)
+      kpx=out/$1/tools/kpx
+      if [ ! -f "out/$1/CMakeCache.txt" ]; then
+        case "$1" in arm64|armhf) scripts/install-cross-deps.sh "$1" >&2 ;; esac
+        cmake --preset "$1" > /dev/null
+      fi
+      cmake --build "out/$1" --target kpx >&2 ;;
+  esac
+  kpx=$(realpath "$kpx")
+  local cache emulator=
+  cache=$(dirname "$(dirname "$kpx")")/CMakeCache.txt
+  [ -f "$cache" ] && emulator=$(sed -n 's/^KPX_QEMU:FILEPATH=//p' "$cache")
+  echo "$emulator $kpx"
 }
+# A build's name as a file name: "default", or "tmp_old_out_default_tools_kpx" for a path.
+name_of() { local name=${1#/}; echo "${name//\//_}"; }
 
 # The sanitizer build reports as the test suite does, and a report fails the run.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$PWD/tests/sanitizers/ubsan.supp
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp
 
-work=out/replays/$recorder
+work=out/replays/$(name_of "$recorder")
 rm -rf "$work" && mkdir -p "$work"
 games=()
 for level in $(seq "${levels%-*}" "${levels#*-}"); do
@@ -73,7 +87,7 @@ KPX=$(kpx_of "$recorder")
 export KPX
 start=$SECONDS
 printf '%s\n' "${games[@]}" | xargs -P "$jobs" -I{} bash -c 'record "{}"' | tee "$work/record.log"
-files=$(find "$work" -name '*.replay' | sort -V)
+files=$(find "$work" -name '*.replay' -size +0 | sort -V)
 echo "recorded ${#games[@]} games (levels $levels x seeds $seeds) with $recorder in $((SECONDS - start)) s"
 
 status=0
@@ -81,8 +95,9 @@ for build in "${builds[@]}"; do
   KPX=$(kpx_of "$build")
   export KPX
   start=$SECONDS
-  differ=$(xargs -P "$jobs" -n 1 bash -c 'replay "$0"' <<<"$files" | sort -V | tee "$work/$build.log" | wc -l)
-  head -n 5 "$work/$build.log"
+  log=$work/$(name_of "$build").log
+  differ=$(xargs -P "$jobs" -n 1 bash -c 'replay "$0"' <<<"$files" | sort -V | tee "$log" | wc -l)
+  head -n 5 "$log"
   echo "$build: $(( $(wc -l <<<"$files") - differ )) of $(wc -l <<<"$files") replays match, $differ differ ($((SECONDS - start)) s)"
   [ "$differ" -eq 0 ] || status=1
 done

@@ -7,12 +7,12 @@
 #
 #   scripts/soak.sh [--levels N] [--build DIR] [--out DIR]   (defaults: 10000, out/soak, out/soak-run)
 #
-# out/soak is the sanitizer preset built optimised (RelWithDebInfo), only the kpx command: the
-# same checks, some three times faster than the -O0 test build (over an hour and a half for
-# 10,000 levels there).
+# out/soak is the sanitizer preset built optimised (RelWithDebInfo), only the kpx command, brought
+# up to date on every soak: the same checks, some three times faster than the -O0 test build (over
+# an hour and a half for 10,000 levels there).
 # A "level" is one attempt (one line of autoplay's report). Runs go through every shipped level
 # from seed 1 on (a run ends at its third loss at one level, or after the last level, back on the
-# map), as many as it takes. Resident memory is read from /proc once a second with the count of
+# map), as many as it takes to play LEVELS attempts (autoplay's --total-attempts). Resident memory is read from /proc once a second with the count of
 # levels reported by then; stdout reaches the file in blocks, so a sample's count may lag by a few
 # dozen levels.
 # ASan holds freed memory back in a quarantine before it reuses it, and the resident size climbs
@@ -31,10 +31,9 @@ while [ $# -gt 0 ]; do
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
 done
-if [ ! -x "$build/tools/kpx" ]; then
+[ -f "$build/CMakeCache.txt" ] ||
   cmake --preset asan -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKPX_BUILD_TESTS=OFF > /dev/null
-  cmake --build "$build" --target kpx
-fi
+cmake --build "$build" --target kpx
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:quarantine_size_mb=32
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$PWD/tests/sanitizers/ubsan.supp
@@ -42,12 +41,9 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp
 
 mkdir -p "$work"
 report=$work/autoplay.txt samples=$work/rss.txt errors=$work/stderr.txt
-# The bot wins most levels, so a run plays most of them (some 16 levels a run over the 15 levels
-# shipped today): the runs are counted for somewhat more than asked.
 shipped=$(ls Resources/kpx_guanqia/*.json | wc -l)
-runs=$(( levels / (shipped + 1) + 1 ))
 start=$SECONDS
-"$build/tools/kpx" autoplay --levels "1-$shipped" --then menu --runs "$runs" > "$report" 2> "$errors" &
+"$build/tools/kpx" autoplay --levels "1-$shipped" --then menu --total-attempts "$levels" > "$report" 2> "$errors" &
 pid=$!
 : > "$samples"
 while kill -0 "$pid" 2> /dev/null; do
@@ -67,12 +63,14 @@ read -r _ levels_a rss_a < <(sample_after 100)
 read -r _ levels_b rss_b < <(sample_after "$hundred_runs")
 read -r last_seconds last_levels last_rss < <(tail -n 1 "$samples")
 growth=$(percent "$rss_b" "$last_rss")
-echo "levels played: $played in $((SECONDS - start)) s (runs: $runs), wins: $(grep -c 'result=win' "$report" || true)," \
+echo "levels played: $played in $((SECONDS - start)) s (runs: $(awk '{ print $3 }' "$report" | uniq | wc -l)), wins: $(grep -c 'result=win' "$report" || true)," \
      "stuck: $(grep -c 'result=stuck' "$report" || true)"
 echo "resident memory: $rss_a KiB after $levels_a levels; $rss_b KiB after 100 runs ($levels_b levels);" \
      "$last_rss KiB after $last_levels levels, at $last_seconds s"
 echo "growth from the first hundred runs: $growth %; from the first hundred levels: $(percent "$rss_a" "$last_rss") %"
 status=0
+[ "$hundred_runs" -gt 0 ] ||
+  { echo "fewer than a hundred runs: no memory after the first hundred to compare with (ask for more levels)"; status=1; }
 [ "$code" -eq 0 ] || { echo "kpx autoplay exited with $code (see $errors)"; status=1; }
 if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$errors"; then
   echo "sanitizer report (in $errors):"

@@ -56,6 +56,7 @@ public:
     // The window's size when no size is given.
     static LayerColor* create(Color4B color);
     static LayerColor* create(Color4B color, float width, float height);
+    using Layer::init;  // the plain init() stays callable beside this one
     bool init(Color4B color, float width, float height);
 };
 

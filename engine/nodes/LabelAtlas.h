@@ -26,6 +26,7 @@ class LabelAtlas : public Node {
 public:
     static LabelAtlas* create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
                               char startChar);
+    using Node::init;  // the plain init() stays callable beside this one
     bool init(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight, char startChar);
 
     void setString(const std::string& text);

@@ -24,6 +24,7 @@ public:
     static LabelBMFont* create(const std::string& text, const std::string& fntFile);
     static LabelBMFont* create(const std::string& text, const std::string& fntFile, float width,
                                TextAlignment alignment = TextAlignment::Left);
+    using Node::init;  // the plain init() stays callable beside this one
     bool init(const std::string& text, const std::string& fntFile, float width, TextAlignment alignment);
 
     void setString(const std::string& text);

@@ -25,6 +25,7 @@ public:
     static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize);
     static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
                             TextAlignment alignment, VerticalTextAlignment verticalAlignment = VerticalTextAlignment::Top);
+    using Node::init;  // the plain init() stays callable beside this one
     bool init(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
               TextAlignment alignment, VerticalTextAlignment verticalAlignment);
 

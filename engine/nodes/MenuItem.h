@@ -23,6 +23,7 @@ public:
     using Callback = std::function<void(Ref* sender)>;
 
     static MenuItem* create(Callback callback = {});
+    using Node::init;  // the plain init() stays callable beside this one
     bool init(Callback callback);
 
     // Runs the callback when the item is enabled.

@@ -25,6 +25,7 @@ namespace engine {
 class RenderTexture : public Node {
 public:
     static RenderTexture* create(int width, int height);
+    using Node::init;  // the plain init() stays callable beside this one
     bool init(int width, int height);
 
     void begin();

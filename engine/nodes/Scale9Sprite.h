@@ -19,6 +19,7 @@ class Scale9Sprite : public Node {
 public:
     static Scale9Sprite* create(const std::string& picturePath);
     static Scale9Sprite* create(const std::string& picturePath, Rect capInsets);
+    using Node::init;  // the plain init() stays callable beside this one
     bool init(const std::string& picturePath, Rect capInsets);
 
     void setPreferredSize(Size size) { setContentSize(size); }

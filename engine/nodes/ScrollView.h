@@ -38,6 +38,7 @@ public:
 
     // With no container, an empty node of the view's size.
     static ScrollView* create(Size viewSize, Node* container = nullptr);
+    using Layer::init;  // the plain init() stays callable beside this one
     bool init(Size viewSize, Node* container);
 
     Node* getContainer() const { return m_container; }

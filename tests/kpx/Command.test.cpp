@@ -34,7 +34,11 @@ std::string readFile(const fs::path& path) {
 
 // Runs kpx with `args`; its output and errors are caught in files of `dir`.
 Outcome runKpx(const std::vector<std::string>& args, const fs::path& dir) {
+#ifdef KPX_COMMAND_EMULATOR
+    std::vector<std::string> all{KPX_COMMAND_EMULATOR, KPX_COMMAND};
+#else
     std::vector<std::string> all{KPX_COMMAND};
+#endif
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : all) argv.push_back(arg.data());
@@ -152,6 +156,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NoRuns", {"autoplay", "--runs", "0"}, 2, std::string("kpx autoplay: --runs") + kCountRange + "0'", ""},
         Case{"SeedsPastTheLast", {"autoplay", "--seed", "2147483647", "--runs", "2"}, 2,
              "kpx autoplay: --seed and --runs go beyond the last seed, 2147483647", ""},
+        Case{"NoTotalAttempts", {"autoplay", "--total-attempts", "0"}, 2,
+             "kpx autoplay: --total-attempts wants a whole number from 1 to 1000000, got '0'", ""},
+        Case{"TotalAttemptsBesideRuns", {"autoplay", "--runs", "2", "--total-attempts", "5"}, 2,
+             "kpx autoplay: --runs and --total-attempts exclude each other", ""},
         Case{"AttemptsWithTrailingText", {"autoplay", "--attempts", "3x"}, 2,
              std::string("kpx autoplay: --attempts") + kCountRange + "3x'", ""},
         Case{"ShotFrameNotANumber", {"shot", "--frames", "1,abc", "--out", "{dir}/shots"}, 2, kShotFrames + "1,abc'", ""},
@@ -213,6 +221,18 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SimulateOutUnderAFile", {"simulate", "--levels", "1", "--out", "{dir}/a-file/report"}, 2,
              "kpx simulate: --out: cannot write to the directory '{dir}/a-file/report': Not a directory", ""}),
     caseName);
+
+// One attempt a run (a single attempt at the last level ends the run, won or lost): three attempts
+// in all are three runs, seed after seed, and no more.
+TEST_F(KpxCommand, TotalAttemptsPlaysRunsUntilThatManyAttempts) {
+    const Outcome outcome =
+        runKpx({"autoplay", "--level", "15", "--attempts", "1", "--seed", "7", "--total-attempts", "3"}, m_output);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    const std::vector<std::string> lines = linesOf(outcome.out);
+    ASSERT_EQ(lines.size(), 3u) << outcome.out;
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].rfind("level=15 attempt=1 seed=" + std::to_string(7 + i) + " ", 0), 0u) << lines[i];
+}
 
 TEST_F(KpxCommand, CheckPrintsAProblemPerLineAndFailsOnAnError) {
     const std::string file = (m_dir / "a-file").string();

@@ -185,9 +185,16 @@ bool runOptions(const Options& options, kpxbot::AutoplayOptions& autoplay) {
     return true;
 }
 
-// --seed S and --runs K: seeds S to S+K-1.
-bool seedsOptions(const Options& options, long& seed, long& runs) {
-    if (!options.number("seed", kSeeds, 1, seed) || !options.number("runs", kCounts, 1, runs)) return false;
+// --seed S and --runs K: seeds S to S+K-1. --total-attempts N instead: as many runs as it takes to
+// play N attempts in all (every run plays at least one, so N runs at most).
+bool seedsOptions(const Options& options, long& seed, long& runs, long& totalAttempts) {
+    if (options.has("runs") && options.has("total-attempts"))
+        return refuse("--runs and --total-attempts exclude each other");
+    totalAttempts = 0;
+    if (!options.number("seed", kSeeds, 1, seed) || !options.number("runs", kCounts, 1, runs) ||
+        !options.number("total-attempts", kTotalAttempts, 0, totalAttempts))
+        return false;
+    if (totalAttempts > 0) runs = totalAttempts;
     if (seed > kSeeds.max - (runs - 1))
         return refuse(("--seed and --runs go beyond the last seed, " + std::to_string(kSeeds.max)).c_str());
     return true;
@@ -208,8 +215,10 @@ bool outputOptions(const Options& options, long runs) {
 int runAutoplay(const Options& options) {
     useGameSearchPaths(options);
     kpxbot::AutoplayOptions autoplay;
-    long seed = 0, runs = 0;
-    if (!runOptions(options, autoplay) || !seedsOptions(options, seed, runs) || !outputOptions(options, runs)) return 2;
+    long seed = 0, runs = 0, totalAttempts = 0;
+    if (!runOptions(options, autoplay) || !seedsOptions(options, seed, runs, totalAttempts) ||
+        !outputOptions(options, runs))
+        return 2;
     const std::string record = options.get("record");
     const std::string shots = options.get("shots");
     autoplay.shotAfterEachMove = options.has("move-shots");
@@ -217,7 +226,8 @@ int runAutoplay(const Options& options) {
 
     int exitCode = 0;
     kpxbot::Recording recording;
-    for (long run = 0; run < runs; ++run) {
+    long attempts = 0;
+    for (long run = 0; run < runs && (totalAttempts == 0 || attempts < totalAttempts); ++run) {
         autoplay.session.seed = seed + run;
         if (!shots.empty())
             autoplay.shotsDir = (std::filesystem::path(shots) / ("seed-" + std::to_string(seed + run))).string();
@@ -226,6 +236,7 @@ int runAutoplay(const Options& options) {
             refuse(report.trouble.c_str());
             return 2;
         }
+        attempts += static_cast<long>(report.levels.size());
         for (const kpxbot::LevelReport& level : report.levels) {
             if (options.has("json")) {
                 printJson(report.seed, level);

@@ -22,6 +22,7 @@ struct Range {
 constexpr Range kLevelNumbers{1, 99999};
 constexpr Range kSeeds{0, 2147483647};  // what a long holds on every target
 constexpr Range kCounts{1, 1000};        // attempts at a level, runs of autoplay
+constexpr Range kTotalAttempts{1, 1000000};  // autoplay's attempts over all its runs (a soak)
 constexpr long kFramesPerHour = 60 * 60 * 60;  // of game time
 // Frames of one level: up to an hour of game time, far beyond any real game.
 constexpr Range kFrameNumbers{0, kFramesPerHour};

@@ -26,7 +26,7 @@ const std::vector<Verb>& verbs() {
         {"shot", "write pictures of chosen frames of a level, headless",
          {"level", "frames", "out", "seed", "data", "resources", "device"}, kpx::runShot, ""},
         {"autoplay", "let the bot play levels headless through the game's screens and report each attempt",
-         {"level", "levels", "then", "continue", "attempts", "seed", "runs", "data", "json", "shots", "move-shots",
+         {"level", "levels", "then", "continue", "attempts", "seed", "runs", "total-attempts", "data", "json", "shots", "move-shots",
           "skip-tutorials", "record", "resources", "jvm", "video", "offer", "store", "economy", "boosters", "device"},
          kpx::runAutoplay, ""},
         {"replay", "play a replay file again and check the board after every move",
