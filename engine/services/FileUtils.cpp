@@ -57,8 +57,13 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 
 bool FileUtils::isFileExist(const std::string& name) const { return isRegularFile(fullPathForFilename(name)); }
 
-bool FileUtils::readWhole(const std::string& name, std::string& out) const {
-    const std::string path = fullPathForFilename(name);
+namespace {
+
+// Reads the file at `path` (found for `name`) into `out`, in one piece when its size is known: a
+// launch reads every picture and table it shows, so neither a growing buffer nor a copy to the
+// caller's type is paid for.
+template <class Bytes>
+bool readFileInto(const std::string& name, const std::string& path, Bytes& out) {
     out.clear();
     if (!isRegularFile(path)) {
         log("FileUtils: cannot find file \"%s\"", name.c_str());
@@ -69,9 +74,11 @@ bool FileUtils::readWhole(const std::string& name, std::string& out) const {
         log("FileUtils: cannot open file \"%s\": %s", path.c_str(), std::strerror(errno));
         return false;
     }
-    char buffer[64 * 1024];
+    struct stat st {};
+    if (::fstat(::fileno(file), &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+    typename Bytes::value_type buffer[64 * 1024];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.insert(out.end(), buffer, buffer + n);
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) {
@@ -82,16 +89,18 @@ bool FileUtils::readWhole(const std::string& name, std::string& out) const {
     return true;
 }
 
+}  // namespace
+
 std::string FileUtils::getStringFromFile(const std::string& name) const {
     std::string text;
-    readWhole(name, text);
+    readFileInto(name, fullPathForFilename(name), text);
     return text;
 }
 
 std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) const {
-    std::string bytes;
-    readWhole(name, bytes);
-    return std::vector<unsigned char>(bytes.begin(), bytes.end());
+    std::vector<unsigned char> bytes;
+    readFileInto(name, fullPathForFilename(name), bytes);
+    return bytes;
 }
 
 void FileUtils::setWritablePath(const std::string& directory) { m_writablePath = withTrailingSlash(directory); }

@@ -37,8 +37,6 @@ public:
     void setWritablePath(const std::string& directory);
 
 private:
-    bool readWhole(const std::string& name, std::string& out) const;
-
     std::vector<std::string> m_searchPaths;
     unsigned m_searchPathsVersion = 0;
     std::string m_writablePath;

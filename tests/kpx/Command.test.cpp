@@ -13,6 +13,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -258,6 +259,28 @@ TEST_F(KpxCommand, SimulateReportsTheSameWhateverTheNumberOfJobs) {
         EXPECT_FALSE(one.empty()) << file;
         EXPECT_EQ(one, readFile(m_dir / "3" / file)) << file;
     }
+}
+
+TEST_F(KpxCommand, SimulateCheckFailsOnAWinWithoutAStar) {
+    // The shipped content, with level 1's first star beyond any score its moves can make.
+    const fs::path resources = m_dir / "Resources";
+    fs::copy(KPX_SOURCE_RESOURCES, resources, fs::copy_options::recursive);
+    const fs::path level = resources / "kpx_guanqia" / "1.json";
+    std::string text = readFile(level);
+    for (const auto& [star, score] : {std::pair{"levelMasteryScore1", 900000}, {"levelMasteryScore2", 950000},
+                                      {"levelMasteryScore3", 990000}}) {
+        const size_t at = text.find(std::string("\"") + star + "\":");
+        ASSERT_NE(at, std::string::npos) << star;
+        const size_t from = text.find(':', at) + 1, to = text.find_first_of(",}", from);
+        text.replace(from, to - from, " " + std::to_string(score));
+    }
+    std::ofstream(level) << text;
+
+    const Outcome outcome =
+        runKpx({"simulate", "--levels", "1", "--runs", "2", "--jobs", "1", "--check", "--resources", resources.string()},
+               m_output);
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.err;
+    EXPECT_TRUE(hasLine(outcome.err, "kpx simulate: level 1: 2 of 2 wins without a star")) << outcome.err;
 }
 
 }  // namespace

@@ -27,79 +27,100 @@ struct Worth {
     }
 };
 
-// A depth-first walk over the paths from one start, keeping the best one seen.
+// A depth-first walk over the paths from one start, keeping the best one seen. The board is read
+// once into flat per-cell facts (a MatchKey as a number, the neighbours in walking order), so the
+// walk itself compares integers only.
 class Search {
 public:
-    Search(const BoardKeys& board, const Goals& goals) : m_board(board), m_cells(board.rows() * board.cols()) {
+    Search(const BoardKeys& board, const Goals& goals) : m_cols(board.cols()), m_cells(board.rows() * board.cols()) {
+        std::vector<const std::string*> matchKeys;
         for (int r = 0; r < board.rows(); ++r) {
             for (int c = 0; c < board.cols(); ++c) {
                 CellInfo& info = m_cells[index({r, c})];
-                if (!board.piece({r, c})) continue;
+                const PieceKeys* piece = board.piece({r, c});
+                if (!piece) continue;
+                info.starts = canStart(piece);
+                if (piece->canMove) info.colour = colourOf(piece->matchKey, matchKeys);
+                info.special = piece->skill != SKILL_NONE;
                 info.goals = goalsReachedAt(board, {r, c}, goals);
                 for (Cell beside : goalsHitBeside(board, {r, c}, goals)) info.beside.push_back(index(beside));
+                for (int dr = -1; dr <= 1; ++dr)
+                    for (int dc = -1; dc <= 1; ++dc)
+                        if ((dr || dc) && board.piece({r + dr, c + dc})) info.next.push_back(index({r + dr, c + dc}));
             }
         }
     }
 
     void from(Cell start) {
-        const PieceKeys* first = m_board.piece(start);
-        if (!canStart(first)) return;
-        m_first = first;
+        const CellInfo& info = m_cells[index(start)];
+        if (!info.starts) return;
+        m_colour = info.colour;
         m_budget = kSearchBudget;
-        visit(start);
+        visit(index(start));
     }
 
     const Path& best() const { return m_best; }
 
 private:
     struct CellInfo {
+        bool starts = false;      // a path may begin here
+        int colour = -1;          // its MatchKey, numbered; -1: no path may take it
+        bool special = false;
         int goals = 0;
         std::vector<int> beside;  // goal pieces its removal breaks
+        std::vector<int> next;    // the cells beside it holding a piece, in walking order
         bool inPath = false;
         int hits = 0;             // path pieces breaking this one, when it is a goal piece beside
     };
 
-    int index(Cell cell) const { return cell.row * m_board.cols() + cell.col; }
+    static int colourOf(const std::string& matchKey, std::vector<const std::string*>& known) {
+        for (size_t i = 0; i < known.size(); ++i)
+            if (*known[i] == matchKey) return static_cast<int>(i);
+        known.push_back(&matchKey);
+        return static_cast<int>(known.size()) - 1;
+    }
 
-    void visit(Cell cell) {
+    int index(Cell cell) const { return cell.row * m_cols + cell.col; }
+    Cell cellAt(int i) const { return {i / m_cols, i % m_cols}; }
+
+    void visit(int i) {
         if (m_budget-- <= 0) return;
-        CellInfo& info = m_cells[index(cell)];
+        CellInfo& info = m_cells[i];
         info.inPath = true;
-        m_path.push_back(cell);
+        m_path.push_back(i);
         m_worth.goals += info.goals;
         m_worth.length += 1;
-        if (m_board.piece(cell)->skill != SKILL_NONE) ++m_worth.specials;
+        if (info.special) ++m_worth.specials;
         for (int beside : info.beside)
             if (m_cells[beside].hits++ == 0) ++m_worth.goals;
 
-        if (m_path.size() >= kMinPath && (m_best.empty() || m_worth > m_bestWorth)) {
-            m_best = m_path;
-            m_bestWorth = m_worth;
-        }
-        for (int dr = -1; dr <= 1; ++dr) {
-            for (int dc = -1; dc <= 1; ++dc) {
-                const Cell next{cell.row + dr, cell.col + dc};
-                if ((dr || dc) && m_board.contains(next) && !m_cells[index(next)].inPath &&
-                    canJoin(m_board.piece(next), *m_first))
-                    visit(next);
-            }
-        }
+        if (m_path.size() >= kMinPath && (!m_found || m_worth > m_bestWorth)) keepPath();
+        for (int next : info.next)
+            if (!m_cells[next].inPath && m_cells[next].colour == m_colour) visit(next);
 
         for (int beside : info.beside)
             if (--m_cells[beside].hits == 0) --m_worth.goals;
-        if (m_board.piece(cell)->skill != SKILL_NONE) --m_worth.specials;
+        if (info.special) --m_worth.specials;
         m_worth.length -= 1;
         m_worth.goals -= info.goals;
         m_path.pop_back();
         info.inPath = false;
     }
 
-    const BoardKeys& m_board;
+    void keepPath() {
+        m_found = true;
+        m_bestWorth = m_worth;
+        m_best.clear();
+        for (int i : m_path) m_best.push_back(cellAt(i));
+    }
+
+    int m_cols;
     std::vector<CellInfo> m_cells;
-    const PieceKeys* m_first = nullptr;
+    int m_colour = -1;
     int m_budget = 0;
-    Path m_path;
+    std::vector<int> m_path;
     Worth m_worth;
+    bool m_found = false;
     Path m_best;
     Worth m_bestWorth;
 };

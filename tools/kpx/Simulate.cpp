@@ -253,10 +253,16 @@ int runSimulate(const Options& options) {
     int exitCode = 0;
     for (const LevelFigures& f : levels) {
         if (f.stuck > 0) exitCode = 1;
-        if (!s.check || f.inBand()) continue;
-        std::fprintf(stderr, "kpx simulate: level %d: win rate %.1f %% lies outside its band %d-%d %%\n", f.level,
-                     f.winPercent(), f.band->minWinPercent, f.band->maxWinPercent);
-        exitCode = 1;
+        if (!s.check) continue;
+        if (!f.inBand()) {
+            std::fprintf(stderr, "kpx simulate: level %d: win rate %.1f %% lies outside its band %d-%d %%\n", f.level,
+                         f.winPercent(), f.band->minWinPercent, f.band->maxWinPercent);
+            exitCode = 1;
+        }
+        if (f.stars[0] > 0) {  // meeting the goal must earn the first star
+            std::fprintf(stderr, "kpx simulate: level %d: %d of %d wins without a star\n", f.level, f.stars[0], f.wins);
+            exitCode = 1;
+        }
     }
     return exitCode;
 }

@@ -59,6 +59,9 @@ REGIONS = {
     "top": lambda r, c, rows: r <= 2,
     "middle": lambda r, c, rows: rows // 2 - 1 <= r <= rows // 2,
     "band": lambda r, c, rows: r == rows // 2,
+    # Every other column, so that each cell below has an open column beside it to refill from.
+    "bandalt": lambda r, c, rows: r == rows // 2 and c % 2 == 0,
+    "topalt": lambda r, c, rows: r <= 2 and (r + c) % 2 == 0,
     "cols": lambda r, c, rows: c == 3,
     "sides": lambda r, c, rows: c == 0,
     "x": lambda r, c, rows: c == r or c == rows - 1 - r,
