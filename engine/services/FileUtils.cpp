@@ -3,7 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/services/SettingsStore.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -57,7 +59,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 
 bool FileUtils::isFileExist(const std::string& name) const { return isRegularFile(fullPathForFilename(name)); }
 
-bool FileUtils::readWhole(const std::string& name, std::string& out) const {
+bool FileUtils::read(const std::string& name, std::string& out, size_t limit) const {
     const std::string path = fullPathForFilename(name);
     out.clear();
     if (!isRegularFile(path)) {
@@ -71,7 +73,8 @@ bool FileUtils::readWhole(const std::string& name, std::string& out) const {
     }
     char buffer[64 * 1024];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, n);
+    while (out.size() < limit && (n = std::fread(buffer, 1, std::min(sizeof buffer, limit - out.size()), file)) > 0)
+        out.append(buffer, n);
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) {
@@ -84,14 +87,20 @@ bool FileUtils::readWhole(const std::string& name, std::string& out) const {
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {
     std::string text;
-    readWhole(name, text);
+    read(name, text, SIZE_MAX);
     return text;
 }
 
 std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) const {
     std::string bytes;
-    readWhole(name, bytes);
+    read(name, bytes, SIZE_MAX);
     return std::vector<unsigned char>(bytes.begin(), bytes.end());
+}
+
+std::string FileUtils::getFileHead(const std::string& name, size_t length) const {
+    std::string bytes;
+    read(name, bytes, length);
+    return bytes;
 }
 
 void FileUtils::setWritablePath(const std::string& directory) { m_writablePath = withTrailingSlash(directory); }
