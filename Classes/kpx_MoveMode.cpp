@@ -22,8 +22,6 @@ constexpr float kStalemateWait = 0.5f;    // from the dead board to the shrink
 constexpr float kShrinkTime = 0.5f;       // shrink and grow of a reshuffle
 constexpr float kDealDelay = 0.55f;       // from the shrink to the deal
 constexpr float kShuffleTurn = 720;       // degrees
-constexpr float kPulseTime = 0.2f;        // each half of a hint's pulse
-constexpr float kPulseGrowth = 0.3f;
 
 engine::Action* tagged(engine::Action* action, int tag) {
     action->setTag(tag);
@@ -586,17 +584,13 @@ void kpx_MoveMode::tipsTimer(float dt) {
 
 void kpx_MoveMode::autoTips() {
     if (!m_atlas) return;
-    const ObjList move = kpx_MoveSearch::firstMove(*this, *m_atlas, kpx_MoveSearch::kHint);
-    if (!move.empty()) playTipsAnim(move);
+    kpx_MoveSearch::firstMove(*this, *m_atlas, kpx_MoveSearch::kHint, m_hintMove);
+    if (!m_hintMove.empty()) playTipsAnim(m_hintMove);
 }
 
 void kpx_MoveMode::playTipsAnim(const ObjList& objs) {
     kpx_EffectSound::play("tips");
-    for (kpx_Obj* obj : objs) {
-        const float scale = obj->getScale();
-        obj->runAction(engine::Sequence::create(
-            {engine::ScaleTo::create(kPulseTime, scale + kPulseGrowth), engine::ScaleTo::create(kPulseTime, scale)}));
-    }
+    for (kpx_Obj* obj : objs) m_hintPulse.play(obj);
 }
 
 // ---- reshuffle -------------------------------------------------------------------------------

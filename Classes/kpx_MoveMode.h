@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "kpx_HintPulse.h"
 #include "kpx_RemoveLogic.h"
 
 struct OBJ;
@@ -178,6 +179,8 @@ private:
     std::vector<int> m_searchedMove;
     std::vector<ScanInput> m_scanInputs;  // reused every scan
     std::vector<kpx_Obj*> m_pieceCells;   // the scan's piece matrix, reused
+    ObjList m_hintMove;                   // the hinted pieces, reused
+    kpx_HintPulse m_hintPulse;
     std::vector<ScanInput> m_quietScan;
     bool m_quietScanValid = false;
     bool m_canTouch = false;

@@ -127,8 +127,15 @@ private:
 
 std::vector<kpx_Obj*> kpx_MoveSearch::firstMove(const kpx_RemoveLogic& logic, const kpx_Atlas& atlas,
                                                 const Rules& rules) {
-    const Move move = Search(logic, atlas, rules).run();
-    return std::vector<kpx_Obj*>(move.objs, move.objs + move.count);
+    std::vector<kpx_Obj*> move;
+    firstMove(logic, atlas, rules, move);
+    return move;
+}
+
+void kpx_MoveSearch::firstMove(const kpx_RemoveLogic& logic, const kpx_Atlas& atlas, const Rules& rules,
+                               std::vector<kpx_Obj*>& move) {
+    const Move found = Search(logic, atlas, rules).run();
+    move.assign(found.objs, found.objs + found.count);
 }
 
 bool kpx_MoveSearch::hasMove(const kpx_RemoveLogic& logic, const kpx_Atlas& atlas, const Rules& rules) {

@@ -25,6 +25,9 @@ public:
 
     // The pieces of the first move found (the ones a hint shows), empty when there is none.
     static std::vector<kpx_Obj*> firstMove(const kpx_RemoveLogic& logic, const kpx_Atlas& atlas, const Rules& rules);
+    // The same into `move`, reusing its room.
+    static void firstMove(const kpx_RemoveLogic& logic, const kpx_Atlas& atlas, const Rules& rules,
+                          std::vector<kpx_Obj*>& move);
     // Whether firstMove finds one; allocates nothing.
     static bool hasMove(const kpx_RemoveLogic& logic, const kpx_Atlas& atlas, const Rules& rules);
 };

@@ -7,7 +7,10 @@
 
 namespace engine {
 
-ActionManager::~ActionManager() { removeAll(); }
+ActionManager::~ActionManager() {
+    removeAll();
+    for (Element* element : m_spareElements) delete element;
+}
 
 ActionManager::Element* ActionManager::find(Node* target) const {
     auto it = m_byTarget.find(target);
@@ -17,11 +20,7 @@ ActionManager::Element* ActionManager::find(Node* target) const {
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     Element* element = find(target);
-    if (!element) {
-        element = new Element{target, {}, paused};
-        m_elements.push_back(element);
-        m_byTarget[target] = element;
-    }
+    if (!element) element = acquire(target, paused);
     action->retain();
     element->actions.push_back(action);
     ++target->m_actionCount;
@@ -74,8 +73,37 @@ void ActionManager::compact(Element* element) {
     actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
     if (!actions.empty()) return;
     m_elements.erase(std::find(m_elements.begin(), m_elements.end(), element));
-    m_byTarget.erase(element->target);
-    delete element;
+    recycle(element);
+}
+
+ActionManager::Element* ActionManager::acquire(Node* target, bool paused) {
+    Element* element;
+    if (m_spareElements.empty()) {
+        element = new Element{target, {}, paused};
+    } else {
+        element = m_spareElements.back();
+        m_spareElements.pop_back();
+        element->target = target;
+        element->paused = paused;
+    }
+    m_elements.push_back(element);
+    if (m_spareEntries.empty()) {
+        m_byTarget.emplace(target, element);
+    } else {
+        ByTarget::node_type entry = std::move(m_spareEntries.back());
+        m_spareEntries.pop_back();
+        entry.key() = target;
+        entry.mapped() = element;
+        m_byTarget.insert(std::move(entry));
+    }
+    return element;
+}
+
+// Keeps an element whose actions are all gone, and its map entry, for the next target.
+void ActionManager::recycle(Element* element) {
+    m_spareEntries.push_back(m_byTarget.extract(element->target));
+    element->target = nullptr;
+    m_spareElements.push_back(element);
 }
 
 void ActionManager::removeAll() {
@@ -139,8 +167,7 @@ void ActionManager::purge() {
             m_elements[kept++] = element;
             continue;
         }
-        m_byTarget.erase(element->target);
-        delete element;
+        recycle(element);
     }
     m_elements.resize(kept);
 }

@@ -6,6 +6,8 @@
 // Walk safety: actions added during a step start stepping in the same walk only if added to a
 // target not yet visited; removed actions are skipped at once and released after the walk, so an
 // action's own call-back may stop it, stop its siblings or destroy its target.
+// A target left without actions gives its element and map entry back for the next target, so
+// that starting an action on a quiet board allocates nothing once the game has warmed up.
 // Render thread only.
 
 #include <cstddef>
@@ -49,9 +51,14 @@ private:
     // Drops the removed actions of one element, and the element once it is empty.
     void compact(Element* element);
     void purge();
+    Element* acquire(Node* target, bool paused);
+    void recycle(Element* element);
 
+    using ByTarget = std::unordered_map<Node*, Element*>;
     std::vector<Element*> m_elements;  // in order of first action, for a deterministic walk
-    std::unordered_map<Node*, Element*> m_byTarget;
+    ByTarget m_byTarget;
+    std::vector<Element*> m_spareElements;  // empty, keeping their lists' room
+    std::vector<ByTarget::node_type> m_spareEntries;
     bool m_walking = false;
     bool m_holes = false;  // an action detached during the walk left its slot empty
 };

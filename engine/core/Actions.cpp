@@ -36,8 +36,11 @@ float bounceOut(float t) {
     return 7.5625f * t * t + 0.984375f;
 }
 
-std::vector<FiniteTimeAction*> retainAll(const std::vector<FiniteTimeAction*>& actions) {
+// One allocation for the kept list, however the actions were handed over.
+template <class Actions>
+std::vector<FiniteTimeAction*> retainAll(const Actions& actions) {
     std::vector<FiniteTimeAction*> kept;
+    kept.reserve(actions.size());
     for (FiniteTimeAction* a : actions)
         if (a) {
             a->retain();
@@ -249,13 +252,13 @@ DelayTime* DelayTime::create(float duration) {
 
 // ---- composition ----
 
-Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return create(std::vector<FiniteTimeAction*>(actions));
-}
+Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) { return fromRetained(retainAll(actions)); }
 
-Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) { return fromRetained(retainAll(actions)); }
+
+Sequence* Sequence::fromRetained(std::vector<FiniteTimeAction*> retained) {
     auto* a = new Sequence();
-    a->m_actions = retainAll(actions);
+    a->m_actions = std::move(retained);
     float total = 0;
     for (FiniteTimeAction* child : a->m_actions) total += child->getDuration();
     a->setDuration(total);
@@ -301,13 +304,13 @@ void Sequence::update(float t) {
     }
 }
 
-Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return create(std::vector<FiniteTimeAction*>(actions));
-}
+Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) { return fromRetained(retainAll(actions)); }
 
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) { return fromRetained(retainAll(actions)); }
+
+Spawn* Spawn::fromRetained(std::vector<FiniteTimeAction*> retained) {
     auto* a = new Spawn();
-    a->m_actions = retainAll(actions);
+    a->m_actions = std::move(retained);
     float longest = 0;
     for (FiniteTimeAction* child : a->m_actions) longest = std::max(longest, child->getDuration());
     a->setDuration(longest);

@@ -153,6 +153,7 @@ public:
     void update(float t) override;
 
 private:
+    static Sequence* fromRetained(std::vector<FiniteTimeAction*> retained);
     std::vector<FiniteTimeAction*> m_actions;  // retained
     size_t m_current = 0;
     bool m_currentStarted = false;
@@ -169,6 +170,7 @@ public:
     void update(float t) override;
 
 private:
+    static Spawn* fromRetained(std::vector<FiniteTimeAction*> retained);
     std::vector<FiniteTimeAction*> m_actions;  // retained
     std::vector<bool> m_finished;
 };

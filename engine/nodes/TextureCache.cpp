@@ -41,14 +41,26 @@ Texture2D* TextureCache::load(const std::string& path, const std::string& fullPa
         logOnce("TextureCache:" + fullPath, "TextureCache: missing picture \"%s\"; showing a placeholder", path.c_str());
         return Texture2D::createPicture(path, kPlaceholderSize, true);
     }
-    std::vector<unsigned char> data = files.getDataFromFile(path);
     Size size;
-    if (!readPictureSize(data.data(), data.size(), size)) {
+    if (!readSize(path, size)) {
         logOnce("TextureCache:" + fullPath, "TextureCache: \"%s\" is not a PNG or JPEG picture; showing a placeholder",
                 path.c_str());
         return Texture2D::createPicture(path, kPlaceholderSize, true);
     }
     return Texture2D::createPicture(path, size, false);
+}
+
+// The size is in the header: PNG's comes first, and JPEG's after its leading segments, which
+// rarely fill the head read here; a JPEG whose size lies beyond it is read whole.
+bool TextureCache::readSize(const std::string& path, Size& size) {
+    constexpr size_t kHead = 4096;
+    FileUtils& files = FileUtils::instance();
+    const std::string head = files.getFileHead(path, kHead);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(head.data());
+    if (readPictureSize(bytes, head.size(), size)) return true;
+    if (head.size() < kHead) return false;
+    const std::vector<unsigned char> data = files.getDataFromFile(path);
+    return readPictureSize(data.data(), data.size(), size);
 }
 
 void TextureCache::removeAllTextures() {

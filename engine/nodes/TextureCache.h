@@ -2,9 +2,9 @@
 // The picture textures, one per picture file, and their sizes.
 //
 // Pictures are found through FileUtils' search paths; a picture's size is read once from its
-// header (PNG or JPEG) and kept, keyed by the resolved path. A missing or unreadable picture gives
-// a placeholder texture of kPlaceholderSize flagged missing, and one log line per path for the
-// life of the process. Where a found picture lies is remembered by name until the search paths
+// header (PNG or JPEG; only the file's first bytes where they hold it) and kept, keyed by the
+// resolved path. A missing or unreadable picture gives a placeholder texture of kPlaceholderSize
+// flagged missing, and one log line per path for the life of the process. Where a found picture lies is remembered by name until the search paths
 // change or removeAllTextures, so a label or sprite made every frame costs no file lookup.
 // Ownership: the cache retains its textures until removeAllTextures / removeUnusedTextures; sprites
 // retain the textures they show, so removing textures never pulls one from under a sprite.
@@ -39,6 +39,7 @@ public:
 
 private:
     Texture2D* load(const std::string& path, const std::string& fullPath);
+    static bool readSize(const std::string& path, Size& size);
     // FileUtils' full path, remembered for pictures that were found.
     std::string resolve(const std::string& path);
 

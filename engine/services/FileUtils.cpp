@@ -3,7 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/services/SettingsStore.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -59,11 +61,11 @@ bool FileUtils::isFileExist(const std::string& name) const { return isRegularFil
 
 namespace {
 
-// Reads the file at `path` (found for `name`) into `out`, in one piece when its size is known: a
-// launch reads every picture and table it shows, so neither a growing buffer nor a copy to the
-// caller's type is paid for.
+// Reads at most `limit` bytes of the file at `path` (found for `name`) into `out`, in one piece
+// when its size is known: a launch reads every picture and table it shows, so neither a growing
+// buffer nor a copy to the caller's type is paid for.
 template <class Bytes>
-bool readFileInto(const std::string& name, const std::string& path, Bytes& out) {
+bool readFileInto(const std::string& name, const std::string& path, Bytes& out, size_t limit) {
     out.clear();
     if (!isRegularFile(path)) {
         log("FileUtils: cannot find file \"%s\"", name.c_str());
@@ -75,10 +77,11 @@ bool readFileInto(const std::string& name, const std::string& path, Bytes& out) 
         return false;
     }
     struct stat st {};
-    if (::fstat(::fileno(file), &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+    if (::fstat(::fileno(file), &st) == 0 && st.st_size > 0) out.reserve(std::min(static_cast<size_t>(st.st_size), limit));
     typename Bytes::value_type buffer[64 * 1024];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.insert(out.end(), buffer, buffer + n);
+    while (out.size() < limit && (n = std::fread(buffer, 1, std::min(sizeof buffer, limit - out.size()), file)) > 0)
+        out.insert(out.end(), buffer, buffer + n);
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) {
@@ -93,13 +96,19 @@ bool readFileInto(const std::string& name, const std::string& path, Bytes& out) 
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {
     std::string text;
-    readFileInto(name, fullPathForFilename(name), text);
+    readFileInto(name, fullPathForFilename(name), text, SIZE_MAX);
     return text;
 }
 
 std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) const {
     std::vector<unsigned char> bytes;
-    readFileInto(name, fullPathForFilename(name), bytes);
+    readFileInto(name, fullPathForFilename(name), bytes, SIZE_MAX);
+    return bytes;
+}
+
+std::string FileUtils::getFileHead(const std::string& name, size_t length) const {
+    std::string bytes;
+    readFileInto(name, fullPathForFilename(name), bytes, length);
     return bytes;
 }
 

@@ -4,12 +4,13 @@
 // Names are resolved against an ordered list of search paths: an absolute path is used as is; a
 // relative name resolves to the first search path under which it is a regular file; a name found
 // nowhere comes back unchanged, so the read that follows fails with a log line naming the file.
-// Reads return the whole file; a missing or unreadable file gives an empty result and one log line
+// Reads return the whole file (or its first bytes, for a header); a missing or unreadable file gives an empty result and one log line
 // per failed read.
 // The writable path is the data directory chosen by the host (where the settings store lives); it
 // always ends with '/' unless empty, so callers append file names to it.
 // One instance per process through instance(); render thread only.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ public:
 
     std::string getStringFromFile(const std::string& name) const;
     std::vector<unsigned char> getDataFromFile(const std::string& name) const;
+    // The first `length` bytes of the file, or all of it when it is shorter.
+    std::string getFileHead(const std::string& name, size_t length) const;
 
     const std::string& writablePath() const { return m_writablePath; }
     void setWritablePath(const std::string& directory);

@@ -167,7 +167,7 @@ void BM_CascadeFrameOnANineByNineBoard(benchmark::State& state) {
     state.counters["blasts"] = board.blasts();
 
     // Quiet frames: once the last cascade has settled (its last removal animations ended), ten
-    // seconds without a blast. The hint's pulse every five seconds allocates its actions.
+    // seconds without a blast, two hints among them.
     kpx_Atlas* atlas = board.atlas();
     board.host().runUntil([atlas] { return isQuiet(atlas); }, 600);
     board.host().runFrames(120);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,26 @@ TEST_F(TextureCacheTest, APictureIsLookedForAgainWhenTheSearchPathsChange) {
     EXPECT_EQ(cache.pictureSize("nodes/box_40x30.png"), Size(90, 60));
     files.setSearchPaths(resources);
     EXPECT_EQ(cache.pictureSize("nodes/box_40x30.png"), Size(40, 30));
+    fs::remove_all(other);
+}
+
+// Only a picture's first bytes are read for its size, unless its size lies beyond them.
+TEST_F(TextureCacheTest, AJpegWhoseFrameFollowsALongSegmentIsSizedFromTheWholeFile) {
+    namespace fs = std::filesystem;
+    engine::FileUtils& files = engine::FileUtils::instance();
+    const std::vector<std::string> resources = files.searchPaths();
+    const fs::path other = fs::temp_directory_path() / ("kpx-long-jpeg-" + std::to_string(::getpid()));
+    fs::create_directories(other);
+    std::string jpeg = "\xFF\xD8\xFF\xE1\x27\x10";  // start, then a 10,000-byte metadata segment
+    jpeg.append(10000 - 2, '\0');
+    jpeg += std::string("\xFF\xC0\x00\x11\x08\x00\x32\x00\x5A\x03", 10);  // 90 x 50
+    jpeg.append(9, '\x01');
+    jpeg += "\xFF\xD9";
+    std::ofstream(other / "long.jpg", std::ios::binary) << jpeg;
+    files.setSearchPaths({other.string()});
+    EXPECT_EQ(TextureCache::instance().pictureSize("long.jpg"), Size(90, 50));
+    EXPECT_FALSE(TextureCache::instance().isMissing("long.jpg"));
+    files.setSearchPaths(resources);
     fs::remove_all(other);
 }
 

@@ -192,6 +192,24 @@ TEST_F(Hint, AfterFiveIdleSecondsTheFirstMovePulsesOnceAndAgainFiveSecondsLater)
     EXPECT_FALSE(pulsing(atlas->getObj(1, 2)));
     frames(270);
     EXPECT_EQ(countSounds(sounds, "tips"), 2);
+    frames(6);  // the second pulse runs the first one's actions again
+    EXPECT_TRUE(pulsing(atlas->getObj(1, 2)));
+    frames(24);
+    EXPECT_FLOAT_EQ(atlas->getObj(1, 2)->getScale(), atlas->getObj(1, 2)->getScaleFactor());
+}
+
+TEST_F(Hint, APulseStillRunningIsNotTakenOverByTheNextOne) {
+    kpxtest::MatchAtlas* atlas = build(level(allTiles(kOneMove), kOneMove));
+    kpx_Obj* once = atlas->getObj(1, 2);
+    kpx_Obj* twice = atlas->getObj(1, 3);
+    atlas->mode()->playTipsAnim({once, twice});
+    atlas->mode()->playTipsAnim({twice});
+    frames(6);
+    EXPECT_TRUE(pulsing(once));
+    EXPECT_TRUE(pulsing(twice));
+    frames(24);  // both back at rest: the first pulse on `once` was left to run its course
+    EXPECT_FLOAT_EQ(once->getScale(), once->getScaleFactor());
+    EXPECT_FLOAT_EQ(twice->getScale(), twice->getScaleFactor());
 }
 
 TEST_F(Hint, ASwapAttemptRestartsTheFiveSeconds) {
