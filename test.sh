@@ -4,7 +4,8 @@
 #   ./test.sh --sanitize  the same suite under ASan + UBSan + LSan (out/asan)
 #   ./test.sh --arch arm64|armhf  cross-built for ARM, the tests under qemu-user (out/<arch>)
 #   ./test.sh --fuzz [S]  every fuzz target for S seconds (default 3) from its corpus (out/fuzz, clang)
-# Missing Debian packages are installed first (as root).
+# Missing Debian packages are installed first (as root). CTEST_PARALLEL_LEVEL caps the tests run at
+# once (default: one per core), CMAKE_BUILD_PARALLEL_LEVEL the build's jobs.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -25,4 +26,4 @@ scripts/install-deps.sh
 if [ "${1:-}" = "--arch" ]; then scripts/install-cross-deps.sh "$preset"; fi
 cmake --preset "$preset" > /dev/null
 cmake --build --preset "$preset"
-ctest --preset "$preset" -j "$(nproc)"
+ctest --preset "$preset" -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
