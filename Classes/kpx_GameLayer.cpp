@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <type_traits>
 
 #include "OpJni.h"
@@ -667,38 +668,26 @@ double kpx_GameLayer::progressPercent() const {
     return within(s[1], s[2]) * 100 * 0.333 + 66.6;
 }
 
-// Star n shows with a pop when the bar reaches its window; a star reached past its window
-// shows without one when a later star pops.
+// Star n pops when the bar reaches its window. A score that jumps past a window (one large
+// removal) still earns that star: it shows at once without its pop, so that the stars always
+// count the thresholds the score has reached.
 void kpx_GameLayer::updateStars(double percent, bool fixedPoints) {
-    engine::ui::Widget** star = m_starIcons;
-    const auto show = [](engine::ui::Widget* icon) {
-        if (icon) icon->setVisible(true);
-    };
-    const auto shown = [](const engine::ui::Widget* icon) { return icon && icon->isVisible(); };
-    const auto pop = [percent, &show](engine::ui::Widget* icon, double base) {
-        if (!icon) return;
-        show(icon);
-        const float delay = std::max(0.0f, static_cast<float>(0.5 - (percent - base) * 0.01));
+    const double windowStart[3] = {32, fixedPoints ? 66.0 : 64.0, 98};
+    const double windowEnd[3] = {fixedPoints ? 64.0 : 40.0, 94, std::numeric_limits<double>::infinity()};
+    const double popBase[3] = {33, 66, 99};
+    int reached = 0;
+    while (reached < 3 && percent >= windowStart[reached]) ++reached;
+    for (int i = 0; i < reached; ++i) {
+        engine::ui::Widget* icon = m_starIcons[i];
+        if (!icon || icon->isVisible()) continue;
+        icon->setVisible(true);
+        if (i < reached - 1 || percent > windowEnd[i]) continue;  // passed: no pop
+        if (i == 2 && fixedPoints && m_starBar) m_starBar->setPercent(100);
+        const float delay = std::max(0.0f, static_cast<float>(0.5 - (percent - popBase[i]) * 0.01));
         icon->runAction(engine::Sequence::create(
             {engine::DelayTime::create(delay), engine::ScaleTo::create(0.2f, 1.2f), engine::ScaleTo::create(0.1f, 1)}));
-    };
-    if (percent >= 32 && percent <= (fixedPoints ? 64 : 40)) {
-        if (shown(star[0])) return;
-        pop(star[0], 33);
-        m_stars = 1;
-    } else if (percent >= (fixedPoints ? 66 : 64) && percent <= 94) {
-        if (!shown(star[0])) show(star[0]);
-        if (shown(star[1])) return;
-        pop(star[1], 66);
-        m_stars = 2;
-    } else if (percent >= 98) {
-        for (int i = 0; i < 2; ++i)
-            if (!shown(star[i])) show(star[i]);
-        if (shown(star[2])) return;
-        if (fixedPoints && m_starBar) m_starBar->setPercent(100);
-        pop(star[2], 99);
-        m_stars = 3;
     }
+    m_stars = std::max(m_stars, reached);
 }
 
 // ---- the counter -----------------------------------------------------------------------------

@@ -196,10 +196,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ReplayOfADirectory", {"replay", "{dir}"}, 2, "kpx replay: '{dir}' is a directory, not a replay file", ""}),
     caseName);
 
-// Level 15 is the last level shipped; a store made afresh opens level 1 only.
+// A store made afresh opens level 1 only.
 INSTANTIATE_TEST_SUITE_P(
     Runs, KpxCommand,
-    ::testing::Values(Case{"WinningTheLastLevelIsASuccess", {"autoplay", "--level", "15"}, 0, "",
+    ::testing::Values(Case{"WinningALevelIsASuccess", {"autoplay", "--level", "15"}, 0, "",
                            "level=15 attempt=1 seed=1 result=win "},
                       Case{"AShotOnATallPhone", {"shot", "--frames", "0", "--device", "1080x2340", "--out", "{dir}/shots"},
                            0, "", "{dir}/shots/frame-0.png"},
@@ -223,8 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
              "kpx simulate: --out: cannot write to the directory '{dir}/a-file/report': Not a directory", ""}),
     caseName);
 
-// One attempt a run (a single attempt at the last level ends the run, won or lost): three attempts
-// in all are three runs, seed after seed, and no more.
+// One attempt a run (one level and one attempt at it, won or lost): three attempts in all are three
+// runs, seed after seed, and no more.
 TEST_F(KpxCommand, TotalAttemptsPlaysRunsUntilThatManyAttempts) {
     const Outcome outcome =
         runKpx({"autoplay", "--level", "15", "--attempts", "1", "--seed", "7", "--total-attempts", "3"}, m_output);

@@ -317,10 +317,12 @@ struct StarCase {
     int bar;
 };
 
+// A star whose window a single score jumps over still counts, shown without its pop.
 TEST_F(Hud, StarsPopWhenTheBarReachesTheirWindow) {
     const StarCase cases[] = {
         {"a third", {{100, false}}, {true, false, false}, {true, false, false}, 1, 33},
-        {"past the first window", {{150, false}}, {false, false, false}, {false, false, false}, 0, 49},
+        {"past the first window", {{150, false}}, {true, false, false}, {false, false, false}, 1, 49},
+        {"past the second window", {{290, false}}, {true, true, false}, {false, false, false}, 2, 96},
         {"fixed points reach further", {{150, true}}, {true, false, false}, {true, false, false}, 1, 49},
         {"the second shows the first", {{150, false}, {100, false}}, {true, true, false}, {false, true, false}, 2, 83},
         {"above the top score", {{350, false}}, {true, true, true}, {false, false, true}, 3, 0},
