@@ -48,8 +48,7 @@ void FileUtils::addSearchPath(const std::string& path) {
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
-    if (name.empty()) return name;
-    if (name.front() == '/') return name;
+    if (name.empty() || name.front() == '/') return name;
     for (const auto& directory : m_searchPaths) {
         std::string candidate = joinPath(directory, name);
         if (isRegularFile(candidate)) return candidate;
@@ -61,23 +60,26 @@ bool FileUtils::isFileExist(const std::string& name) const { return isRegularFil
 
 namespace {
 
-// Reads at most `limit` bytes of the file at `path` (found for `name`) into `out`, in one piece
-// when its size is known: a launch reads every picture and table it shows, so neither a growing
-// buffer nor a copy to the caller's type is paid for.
+// Reads at most `limit` bytes of the file at `path` into `out`, in one piece when its size is
+// known: a launch reads every picture and table it shows, so neither a growing buffer nor a copy
+// to the caller's type is paid for. The file is checked once it is open, with no look-up before.
+// False when no regular file is there (the caller names what it looked for); a file there that
+// cannot be read is logged here and reads empty.
 template <class Bytes>
-bool readFileInto(const std::string& name, const std::string& path, Bytes& out, size_t limit) {
+bool readIfFound(const std::string& path, Bytes& out, size_t limit) {
     out.clear();
-    if (!isRegularFile(path)) {
-        log("FileUtils: cannot find file \"%s\"", name.c_str());
-        return false;
-    }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
     if (!file) {
+        if (errno == ENOENT || path.empty()) return false;
         log("FileUtils: cannot open file \"%s\": %s", path.c_str(), std::strerror(errno));
-        return false;
+        return true;
     }
     struct stat st {};
-    if (::fstat(::fileno(file), &st) == 0 && st.st_size > 0) out.reserve(std::min(static_cast<size_t>(st.st_size), limit));
+    if (::fstat(::fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(file);
+        return false;
+    }
+    if (st.st_size > 0) out.reserve(std::min(static_cast<size_t>(st.st_size), limit));
     typename Bytes::value_type buffer[64 * 1024];
     size_t n;
     while (out.size() < limit && (n = std::fread(buffer, 1, std::min(sizeof buffer, limit - out.size()), file)) > 0)
@@ -87,29 +89,27 @@ bool readFileInto(const std::string& name, const std::string& path, Bytes& out, 
     if (failed) {
         log("FileUtils: cannot read file \"%s\"", path.c_str());
         out.clear();
-        return false;
     }
     return true;
 }
 
 }  // namespace
 
-std::string FileUtils::getStringFromFile(const std::string& name) const {
-    std::string text;
-    readFileInto(name, fullPathForFilename(name), text, SIZE_MAX);
-    return text;
+template <class Bytes>
+Bytes FileUtils::read(const std::string& name, size_t limit) const {
+    Bytes bytes;
+    if (!readIfFound(fullPathForFilename(name), bytes, limit)) log("FileUtils: cannot find file \"%s\"", name.c_str());
+    return bytes;
 }
 
+std::string FileUtils::getStringFromFile(const std::string& name) const { return read<std::string>(name, SIZE_MAX); }
+
 std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) const {
-    std::vector<unsigned char> bytes;
-    readFileInto(name, fullPathForFilename(name), bytes, SIZE_MAX);
-    return bytes;
+    return read<std::vector<unsigned char>>(name, SIZE_MAX);
 }
 
 std::string FileUtils::getFileHead(const std::string& name, size_t length) const {
-    std::string bytes;
-    readFileInto(name, fullPathForFilename(name), bytes, length);
-    return bytes;
+    return read<std::string>(name, length);
 }
 
 void FileUtils::setWritablePath(const std::string& directory) { m_writablePath = withTrailingSlash(directory); }

@@ -40,6 +40,9 @@ public:
     void setWritablePath(const std::string& directory);
 
 private:
+    template <class Bytes>
+    Bytes read(const std::string& name, size_t limit) const;
+
     std::vector<std::string> m_searchPaths;
     unsigned m_searchPathsVersion = 0;
     std::string m_writablePath;
