@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/Director.h"
@@ -32,12 +33,15 @@ struct QuietStepChecks {
 // in lists by the step they are next due at, one list per coming step (a wheel, since no armature
 // is due further ahead than kWheelSteps), each in the order the armatures came on the stage, which
 // is the order a walk over the stage steps them in. Those whose playhead cannot move wait apart.
+// Plain data without a destructor, so armatures destroyed late in the process still leave it.
+struct Armature::DueList {
+    Armature* first = nullptr;
+    Armature* last = nullptr;
+};
+
 class ArmatureClock {
 public:
-    static ArmatureClock& instance() {
-        static auto* clock = new ArmatureClock();  // never destroyed: late destructors still leave it
-        return *clock;
-    }
+    using DueList = Armature::DueList;
 
     // The steps an armature has been passed by: during a phase, those after the one being stepped
     // (and on the stage when the phase began) have yet to take this phase's step.
@@ -54,9 +58,9 @@ public:
         m_walking = true;
         m_cursor = 0;
         m_walkEnd = m_entries + 1;
-        // Stepping an armature moves it to a later list (or none), so the front is always the next.
-        Armature*& due = m_wheel[m_steps % kWheelSteps];
-        while (Armature* armature = due) {
+        // Stepping an armature moves it to a later list (or none), so the first is always the next.
+        const DueList& due = m_wheel[m_steps % kWheelSteps];
+        while (Armature* armature = due.first) {
             KPX_ASSERT(armature->m_due == m_steps, "an armature due at another step is in this step's list");
             armature->m_animation.catchUp();  // the quiet steps before this one
             m_cursor = armature->m_entry;
@@ -66,42 +70,57 @@ public:
         if (quietChecks.on) verifyQuietSteps();
     }
 
-    // Puts the armature in the list of its m_due, in entry order.
+    // Puts the armature in the list of its m_due, in entry order. Searched from the end: armatures
+    // stepped together are scheduled in entry order, and mostly together again.
     void schedule(Armature* armature) {
         unschedule(armature);
-        Armature** link = armature->m_due == kNever ? &m_held : &m_wheel[armature->m_due % kWheelSteps];
-        while (*link && (*link)->m_entry < armature->m_entry) link = &(*link)->m_dueNext;
-        armature->m_dueNext = *link;
-        if (*link) (*link)->m_dueLink = &armature->m_dueNext;
-        armature->m_dueLink = link;
-        *link = armature;
+        DueList& list = armature->m_due == kNever ? m_held : m_wheel[armature->m_due % kWheelSteps];
+        Armature* before = list.last;
+        while (before && before->m_entry > armature->m_entry) before = before->m_duePrev;
+        Armature* after = before ? before->m_dueNext : list.first;
+        armature->m_duePrev = before;
+        armature->m_dueNext = after;
+        (before ? before->m_dueNext : list.first) = armature;
+        (after ? after->m_duePrev : list.last) = armature;
+        armature->m_dueList = &list;
     }
     void unschedule(Armature* armature) {
-        if (!armature->m_dueLink) return;
-        *armature->m_dueLink = armature->m_dueNext;
-        if (armature->m_dueNext) armature->m_dueNext->m_dueLink = armature->m_dueLink;
-        armature->m_dueLink = nullptr;
-        armature->m_dueNext = nullptr;
+        DueList* list = armature->m_dueList;
+        if (!list) return;
+        Armature* before = armature->m_duePrev;
+        Armature* after = armature->m_dueNext;
+        (before ? before->m_dueNext : list->first) = after;
+        (after ? after->m_duePrev : list->last) = before;
+        armature->m_dueList = nullptr;
+        armature->m_duePrev = armature->m_dueNext = nullptr;
     }
 
 private:
+    // `f` must leave the lists as they are.
     template <class F>
-    void forEachScheduled(F&& f) {
-        m_scratch.clear();
-        for (Armature* list : m_wheel)
-            for (Armature* a = list; a; a = a->m_dueNext) m_scratch.push_back(a);
-        for (Armature* a = m_held; a; a = a->m_dueNext) m_scratch.push_back(a);
-        for (Armature* armature : m_scratch) f(armature);
+    void forEachScheduled(F&& f) const {
+        for (const DueList& list : m_wheel)
+            for (Armature* a = list.first; a; a = a->m_dueNext) f(a);
+        for (Armature* a = m_held.first; a; a = a->m_dueNext) f(a);
     }
 
     // The skipped steps so far were taken at the old dt: add them before the new one counts.
     void changeDt(float dt) {
         forEachScheduled([](Armature* armature) { armature->m_animation.catchUp(); });
         m_dt = dt;
-        forEachScheduled([](Armature* armature) { armature->m_animation.reschedule(); });
+        // Every due step changes: take them all out, then schedule each again.
+        Armature* all = nullptr;
+        forEachScheduled([&all](Armature* armature) { armature->m_dueAside = std::exchange(all, armature); });
+        for (DueList& list : m_wheel) list = {};
+        m_held = {};
+        for (Armature* armature = all; armature; armature = armature->m_dueAside) {
+            armature->m_dueList = nullptr;
+            armature->m_due = armature->m_animation.dueStep();
+            schedule(armature);
+        }
     }
 
-    void verifyQuietSteps() {
+    void verifyQuietSteps() const {
         forEachScheduled([](Armature* armature) {
             const ArmatureAnimation& animation = armature->m_animation;
             if (animation.m_startPending) return;  // due at the next step
@@ -111,9 +130,8 @@ private:
         });
     }
 
-    Armature* m_wheel[kWheelSteps] = {};  // the armatures due at step s are in m_wheel[s % kWheelSteps]
-    Armature* m_held = nullptr;           // stepping, but no step moves their playhead
-    std::vector<Armature*> m_scratch;
+    DueList m_wheel[kWheelSteps];  // the armatures due at step s are in m_wheel[s % kWheelSteps]
+    DueList m_held;                // stepping, but no step moves their playhead
     uint64_t m_steps = 0;
     uint64_t m_entries = 0;
     float m_dt = 0;
@@ -124,7 +142,8 @@ private:
 
 namespace {
 
-ArmatureClock& clock() { return ArmatureClock::instance(); }
+ArmatureClock theClock;
+ArmatureClock& clock() { return theClock; }
 
 const BoneTrack* trackOf(const MovementDef& movement, size_t boneIndex) {
     for (const BoneTrack& track : movement.tracks)
@@ -308,26 +327,30 @@ double ArmatureAnimation::framesPerStep(float dt) const {
 // The additions a step every frame would have made, one by one: the same sum, bit for bit.
 void ArmatureAnimation::catchUp() const {
     const uint64_t seen = clock().stepsSeenBy(m_armature);
-    if (m_clock < seen && m_armature.m_dueLink) {
-        const double frames = framesPerStep(clock().dt());
-        if (frames > 0)
+    if (m_clock < seen && m_armature.m_dueList) {
+        if (seen + 1 == m_armature.m_due) {
+            m_frame = m_quietFrame;  // the sum quietSteps made when it was scheduled
+        } else if (const double frames = framesPerStep(clock().dt()); frames > 0) {
             for (uint64_t step = m_clock; step < seen; ++step) m_frame += frames;
+        }
         m_armature.showPoseLater(m_movement, m_frame);
     }
     m_clock = seen;
 }
 
-uint64_t ArmatureAnimation::quietSteps(double frames) const {
+uint64_t ArmatureAnimation::quietSteps(double frames) {
     if (m_startPending) return 0;
     if (frames <= 0) return kNever;  // the playhead holds: nothing is ever reached
     // The very additions the coming steps make, up to the first that reaches the stop frame.
     double frame = m_frame;
     uint64_t quiet = 0;
-    while (quiet < kMaxQuietSteps && (frame += frames) + kFrameEpsilon < m_stopFrame) ++quiet;
+    for (double next; quiet < kMaxQuietSteps && (next = frame + frames) + kFrameEpsilon < m_stopFrame; ++quiet)
+        frame = next;
+    m_quietFrame = frame;
     return quiet;
 }
 
-uint64_t ArmatureAnimation::dueStep() const {
+uint64_t ArmatureAnimation::dueStep() {
     const uint64_t quiet = quietSteps(framesPerStep(clock().dt()));
     return quiet == kNever ? kNever : m_clock + 1 + quiet;
 }

@@ -164,8 +164,9 @@ private:
     // After any change to what or whether it steps: the step it is next due at, if any.
     void reschedule();
     // How many of the coming steps surely reach neither the next frame event nor the end.
-    uint64_t quietSteps(double frames) const;
-    uint64_t dueStep() const;
+    // Also keeps the playhead those steps lead to in m_quietFrame.
+    uint64_t quietSteps(double frames);
+    uint64_t dueStep();
     double framesPerStep(float dt) const;
     void advance(float dt);
     // The next frame event's frame, or the end when no event is left in this pass.
@@ -178,6 +179,7 @@ private:
     const MovementDef* m_movement = nullptr;
     mutable double m_frame = 0;
     mutable uint64_t m_clock = 0;  // the clock's steps this playhead has taken, or been passed by
+    double m_quietFrame = 0;       // the playhead just before the due step
     double m_framesPerSecond = 60;
     size_t m_nextEvent = 0;  // first frame event of the current pass not yet reached
     double m_stopFrame = 0;  // stopFrame() as of the last step: before it, a step only moves the pose
@@ -247,10 +249,12 @@ private:
     mutable DuePose m_pose;
     uint64_t m_entry = 0;  // when it last came on the stage, in the order of entries; 0 off the stage
     uint64_t m_due = 0;    // the clock's step at which it is next stepped in full
-    // Its place in the clock's list of m_due: the link that points to it (null when it does not
-    // step), and the next armature due at the same step.
-    Armature** m_dueLink = nullptr;
+    // Its place in the clock's list of m_due (no list when it does not step).
+    struct DueList;
+    DueList* m_dueList = nullptr;
+    Armature* m_duePrev = nullptr;
     Armature* m_dueNext = nullptr;
+    Armature* m_dueAside = nullptr;  // while the clock reschedules every armature at once
 };
 
 }  // namespace engine
