@@ -1,4 +1,4 @@
-// Index: the running list, ArmatureBone, ArmatureAnimation (control, stepping, delivery), Armature.
+// Index: the clock, ArmatureBone, ArmatureAnimation (control, stepping, delivery), Armature.
 #include "engine/armature/Armature.h"
 
 #include <algorithm>
@@ -29,16 +29,16 @@ struct QuietStepChecks {
 
 }  // namespace
 
-// The animation phase's clock. Each phase is one step of every armature that steps. Those are kept
-// in lists by the step they are next due at, one list per coming step (a wheel, since no armature
-// is due further ahead than kWheelSteps), each in the order the armatures came on the stage, which
-// is the order a walk over the stage steps them in. Those whose playhead cannot move wait apart.
-// Plain data without a destructor, so armatures destroyed late in the process still leave it.
 struct Armature::DueList {
     Armature* first = nullptr;
     Armature* last = nullptr;
 };
 
+// The animation phase's clock. Each phase is one step of every armature that steps. Those are kept
+// in lists by the step they are next due at, one list per coming step (a wheel, since no armature
+// is due further ahead than kWheelSteps), each in the order the armatures came on the stage, which
+// is the order a walk over the stage steps them in. Those whose playhead cannot move wait apart.
+// Plain data without a destructor, so armatures destroyed late in the process still leave it.
 class ArmatureClock {
 public:
     using DueList = Armature::DueList;
