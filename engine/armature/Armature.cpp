@@ -1,8 +1,9 @@
-// Index: the running list, ArmatureBone, ArmatureAnimation (control, stepping, delivery), Armature.
+// Index: the clock, ArmatureBone, ArmatureAnimation (control, stepping, delivery), Armature.
 #include "engine/armature/Armature.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/Director.h"
@@ -14,38 +15,135 @@ namespace {
 // Playhead comparisons allow for the rounding of float frame steps (1/60 s is not exact).
 constexpr double kFrameEpsilon = 1e-4;
 
-// The armatures on the stage, in the order they entered. Walked by index: an armature leaving
-// during a walk leaves a hole that is closed after it, one entering waits for the next walk.
-class RunningArmatures {
+// An armature is looked at again at least this often (in steps) even when nothing is due: the
+// wheel of due steps has one list per step this far ahead.
+constexpr uint64_t kWheelSteps = 128;
+constexpr uint64_t kMaxQuietSteps = kWheelSteps - 2;
+constexpr uint64_t kNever = ~uint64_t(0);
+
+struct QuietStepChecks {
+    bool on = false;
+    long verified = 0;
+    long mismatches = 0;
+} quietChecks;
+
+}  // namespace
+
+struct Armature::DueList {
+    Armature* first = nullptr;
+    Armature* last = nullptr;
+};
+
+// The animation phase's clock. Each phase is one step of every armature that steps. Those are kept
+// in lists by the step they are next due at, one list per coming step (a wheel, since no armature
+// is due further ahead than kWheelSteps), each in the order the armatures came on the stage, which
+// is the order a walk over the stage steps them in. Those whose playhead cannot move wait apart.
+// Plain data without a destructor, so armatures destroyed late in the process still leave it.
+class ArmatureClock {
 public:
-    void add(Armature* armature) { m_entries.push_back(armature); }
-    void remove(Armature* armature) {
-        auto it = std::find(m_entries.begin(), m_entries.end(), armature);
-        if (it == m_entries.end()) return;
-        if (m_walking) {
-            *it = nullptr;
-        } else {
-            m_entries.erase(it);
-        }
+    using DueList = Armature::DueList;
+
+    // The steps an armature has been passed by: during a phase, those after the one being stepped
+    // (and on the stage when the phase began) have yet to take this phase's step.
+    uint64_t stepsSeenBy(const Armature& armature) const {
+        const uint64_t entry = armature.m_entry;
+        return m_walking && entry > m_cursor && entry < m_walkEnd ? m_steps - 1 : m_steps;
     }
-    template <class F>
-    void walk(F&& f) {
+    float dt() const { return m_dt; }
+    uint64_t newEntry() { return ++m_entries; }
+
+    void phase(float dt) {
+        if (dt != m_dt) changeDt(dt);
+        ++m_steps;
         m_walking = true;
-        for (size_t i = 0, n = m_entries.size(); i < n; ++i)
-            if (Armature* armature = m_entries[i]) f(armature);
+        m_cursor = 0;
+        m_walkEnd = m_entries + 1;
+        // Stepping an armature moves it to a later list (or none), so the first is always the next.
+        const DueList& due = m_wheel[m_steps % kWheelSteps];
+        while (Armature* armature = due.first) {
+            KPX_ASSERT(armature->m_due == m_steps, "an armature due at another step is in this step's list");
+            armature->m_animation.catchUp();  // the quiet steps before this one
+            m_cursor = armature->m_entry;
+            armature->m_animation.stepDue(dt);  // may destroy it
+        }
         m_walking = false;
-        m_entries.erase(std::remove(m_entries.begin(), m_entries.end(), nullptr), m_entries.end());
+        if (quietChecks.on) verifyQuietSteps();
+    }
+
+    // Puts the armature in the list of its m_due, in entry order. Searched from the end: armatures
+    // stepped together are scheduled in entry order, and mostly together again.
+    void schedule(Armature* armature) {
+        unschedule(armature);
+        DueList& list = armature->m_due == kNever ? m_held : m_wheel[armature->m_due % kWheelSteps];
+        Armature* before = list.last;
+        while (before && before->m_entry > armature->m_entry) before = before->m_duePrev;
+        Armature* after = before ? before->m_dueNext : list.first;
+        armature->m_duePrev = before;
+        armature->m_dueNext = after;
+        (before ? before->m_dueNext : list.first) = armature;
+        (after ? after->m_duePrev : list.last) = armature;
+        armature->m_dueList = &list;
+    }
+    void unschedule(Armature* armature) {
+        DueList* list = armature->m_dueList;
+        if (!list) return;
+        Armature* before = armature->m_duePrev;
+        Armature* after = armature->m_dueNext;
+        (before ? before->m_dueNext : list->first) = after;
+        (after ? after->m_duePrev : list->last) = before;
+        armature->m_dueList = nullptr;
+        armature->m_duePrev = armature->m_dueNext = nullptr;
     }
 
 private:
-    std::vector<Armature*> m_entries;
+    // `f` must leave the lists as they are.
+    template <class F>
+    void forEachScheduled(F&& f) const {
+        for (const DueList& list : m_wheel)
+            for (Armature* a = list.first; a; a = a->m_dueNext) f(a);
+        for (Armature* a = m_held.first; a; a = a->m_dueNext) f(a);
+    }
+
+    // The skipped steps so far were taken at the old dt: add them before the new one counts.
+    void changeDt(float dt) {
+        forEachScheduled([](Armature* armature) { armature->m_animation.catchUp(); });
+        m_dt = dt;
+        // Every due step changes: take them all out, then schedule each again.
+        Armature* all = nullptr;
+        forEachScheduled([&all](Armature* armature) { armature->m_dueAside = std::exchange(all, armature); });
+        for (DueList& list : m_wheel) list = {};
+        m_held = {};
+        for (Armature* armature = all; armature; armature = armature->m_dueAside) {
+            armature->m_dueList = nullptr;
+            armature->m_due = armature->m_animation.dueStep();
+            schedule(armature);
+        }
+    }
+
+    void verifyQuietSteps() const {
+        forEachScheduled([](Armature* armature) {
+            const ArmatureAnimation& animation = armature->m_animation;
+            if (animation.m_startPending) return;  // due at the next step
+            animation.catchUp();
+            ++quietChecks.verified;
+            if (!(animation.m_frame + kFrameEpsilon < animation.m_stopFrame)) ++quietChecks.mismatches;
+        });
+    }
+
+    DueList m_wheel[kWheelSteps];  // the armatures due at step s are in m_wheel[s % kWheelSteps]
+    DueList m_held;                // stepping, but no step moves their playhead
+    uint64_t m_steps = 0;
+    uint64_t m_entries = 0;
+    float m_dt = 0;
     bool m_walking = false;
+    uint64_t m_cursor = 0;   // the entry of the armature being stepped
+    uint64_t m_walkEnd = 0;  // armatures entered from here on wait for the next phase
 };
 
-RunningArmatures& running() {
-    static auto* list = new RunningArmatures();  // never destroyed: late destructors still unregister
-    return *list;
-}
+namespace {
+
+ArmatureClock theClock;
+ArmatureClock& clock() { return theClock; }
 
 const BoneTrack* trackOf(const MovementDef& movement, size_t boneIndex) {
     for (const BoneTrack& track : movement.tracks)
@@ -111,6 +209,7 @@ void ArmatureAnimation::startWait(const std::string& movement, bool byFrameEvent
             "Armature \"" + name + "\": no movement \"" + movement + "\" to play; what waits for it goes on at once");
         halt();
         m_movement = nullptr;
+        reschedule();
         if (reached) reached();  // last: it may remove or release the armature
         return;
     }
@@ -156,6 +255,7 @@ void ArmatureAnimation::start(const MovementDef& movement, int durationTween, in
     m_playing = true;
     m_startPending = true;
     m_armature.showPoseLater(m_movement, 0);
+    reschedule();
 }
 
 void ArmatureAnimation::refuse(const std::string& what) {
@@ -164,26 +264,48 @@ void ArmatureAnimation::refuse(const std::string& what) {
                                                    "Armature \"" + name + "\": no " + what + " to play");
     halt();
     m_movement = nullptr;
+    reschedule();
 }
 
 void ArmatureAnimation::halt() {
+    catchUp();
     ++m_generation;
     m_wait.reached = nullptr;
     m_playing = m_paused = m_complete = m_startPending = false;
 }
 
-void ArmatureAnimation::stop() { halt(); }
+void ArmatureAnimation::stop() {
+    halt();
+    reschedule();
+}
 
-void ArmatureAnimation::pause() { m_paused = m_playing; }
+void ArmatureAnimation::pause() {
+    catchUp();
+    m_paused = m_playing;
+    reschedule();
+}
 
-void ArmatureAnimation::resume() { m_paused = false; }
+void ArmatureAnimation::resume() {
+    catchUp();
+    m_paused = false;
+    reschedule();
+}
+
+void ArmatureAnimation::setSpeedScale(float scale) {
+    catchUp();
+    m_speedScale = scale > 0 ? scale : 0;
+    reschedule();
+}
 
 const std::string& ArmatureAnimation::getCurrentMovementID() const {
     static const std::string none;
     return m_movement ? m_movement->name : none;
 }
 
-int ArmatureAnimation::getCurrentFrameIndex() const { return static_cast<int>(m_frame + kFrameEpsilon); }
+int ArmatureAnimation::getCurrentFrameIndex() const {
+    catchUp();
+    return static_cast<int>(m_frame + kFrameEpsilon);
+}
 
 bool ArmatureAnimation::hasMovement(const std::string& movement) const {
     const ArmatureDef* data = m_armature.getArmatureData();
@@ -197,13 +319,62 @@ int ArmatureAnimation::getMovementCount() const {
 
 // ---- ArmatureAnimation: stepping ----
 
+double ArmatureAnimation::framesPerStep(float dt) const {
+    const double frames = static_cast<double>(dt) * m_framesPerSecond * m_speedScale;
+    return std::isfinite(frames) && frames > 0 ? frames : 0;
+}
+
+// The additions a step every frame would have made, one by one: the same sum, bit for bit.
+void ArmatureAnimation::catchUp() const {
+    const uint64_t seen = clock().stepsSeenBy(m_armature);
+    if (m_clock < seen && m_armature.m_dueList) {
+        if (seen + 1 == m_armature.m_due) {
+            m_frame = m_quietFrame;  // the sum quietSteps made when it was scheduled
+        } else if (const double frames = framesPerStep(clock().dt()); frames > 0) {
+            for (uint64_t step = m_clock; step < seen; ++step) m_frame += frames;
+        }
+        m_armature.showPoseLater(m_movement, m_frame);
+    }
+    m_clock = seen;
+}
+
+uint64_t ArmatureAnimation::quietSteps(double frames) {
+    if (m_startPending) return 0;
+    if (frames <= 0) return kNever;  // the playhead holds: nothing is ever reached
+    // The very additions the coming steps make, up to the first that reaches the stop frame.
+    double frame = m_frame;
+    uint64_t quiet = 0;
+    for (double next; quiet < kMaxQuietSteps && (next = frame + frames) + kFrameEpsilon < m_stopFrame; ++quiet)
+        frame = next;
+    m_quietFrame = frame;
+    return quiet;
+}
+
+uint64_t ArmatureAnimation::dueStep() {
+    const uint64_t quiet = quietSteps(framesPerStep(clock().dt()));
+    return quiet == kNever ? kNever : m_clock + 1 + quiet;
+}
+
+void ArmatureAnimation::reschedule() {
+    if (!m_armature.steps()) return clock().unschedule(&m_armature);
+    m_armature.m_due = dueStep();
+    clock().schedule(&m_armature);
+}
+
+void ArmatureAnimation::stepDue(float dt) {
+    m_clock = clock().stepsSeenBy(m_armature);
+    advance(dt);
+    reschedule();
+    if (!m_queue.empty()) deliver();
+}
+
 void ArmatureAnimation::advance(float dt) {
     if (m_startPending) {
         m_startPending = false;
         m_queue.push_back({nullptr, MovementEventType::START, 0});
     }
-    double frames = static_cast<double>(dt) * m_framesPerSecond * m_speedScale;
-    if (std::isfinite(frames) && frames > 0) m_frame += frames;
+    const double frames = framesPerStep(dt);
+    if (frames > 0) m_frame += frames;
     // Most steps reach neither a frame event nor the end: only the pose moves on.
     if (m_frame + kFrameEpsilon < m_stopFrame) {
         m_armature.showPoseLater(m_movement, m_frame);
@@ -286,7 +457,7 @@ Armature::Armature() {
     }
 }
 
-Armature::~Armature() { running().remove(this); }
+Armature::~Armature() { clock().unschedule(this); }
 
 bool Armature::init(const std::string& name) {
     KPX_ASSERT(getName().empty(), "Armature::init called twice");
@@ -318,22 +489,36 @@ ArmatureBone* Armature::getBone(const std::string& name) const {
 
 void Armature::onEnter() {
     Node::onEnter();
-    if (!m_registered) running().add(this);
-    m_registered = true;
+    if (m_entry) return;
+    m_entry = clock().newEntry();
+    m_animation.catchUp();
+    m_animation.reschedule();
 }
 
 void Armature::onExit() {
-    running().remove(this);
-    m_registered = false;
+    m_animation.catchUp();
+    m_entry = 0;
+    m_animation.reschedule();
     Node::onExit();
 }
 
-void Armature::advanceRunning(float dt) {
-    running().walk([dt](Armature* armature) {
-        // Most armatures on the stage are still: update (inline) passes them over.
-        if (!armature->schedulesArePaused()) armature->m_animation.update(dt);
-    });
+void Armature::pauseSchedulerAndActions() {
+    m_animation.catchUp();
+    Node::pauseSchedulerAndActions();
+    m_animation.reschedule();
 }
+
+void Armature::resumeSchedulerAndActions() {
+    m_animation.catchUp();
+    Node::resumeSchedulerAndActions();
+    m_animation.reschedule();
+}
+
+void Armature::advanceRunning(float dt) { clock().phase(dt); }
+
+void Armature::setVerifyQuietSteps(bool on) { quietChecks = {on, 0, 0}; }
+long Armature::getQuietStepsVerified() { return quietChecks.verified; }
+long Armature::getQuietStepMismatches() { return quietChecks.mismatches; }
 
 const std::vector<RefPtr<ArmatureBone>>& Armature::getBones() const {
     poseBones();
@@ -341,6 +526,7 @@ const std::vector<RefPtr<ArmatureBone>>& Armature::getBones() const {
 }
 
 void Armature::poseBones() const {
+    m_animation.catchUp();
     if (!m_pose.due) return;
     m_pose.due = false;
     showPose(m_pose.movement, m_pose.frame);

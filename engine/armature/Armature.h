@@ -17,6 +17,11 @@
 // where it is; so does ArmatureAnimation::pause(). A movement started before a frame's animation
 // phase already advances in that phase: with a 1/60 s step and 60 frames per second, the n-th
 // frame after play() moves the playhead from n - 1 to n.
+// Clock: an armature is only visited in the steps where it may reach something (its first step, a
+// frame event, the end or a loop wrap); the steps in between, which only move the playhead, are
+// added when it is read (getCurrentFrameIndex, the pose) or when its stepping changes (play, stop,
+// pause, speed, leaving the stage), as the very same float additions in the same order, so every
+// event falls on the frame it would fall on if every armature were stepped every frame.
 // Pose: the bones take the pose of the playhead's frame when they are looked at — when the tree
 // is drawn (willBeDrawn), or through getBone / getBones — not at every step, so a run that draws
 // nothing samples no pose.
@@ -40,6 +45,8 @@
 //
 // Index: ArmatureBone, ArmatureAnimation, Armature.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -114,7 +121,7 @@ public:
     bool hasMovement(const std::string& movement) const;
     int getMovementCount() const;
     // Multiplies the playback rate; negative counts as 0.
-    void setSpeedScale(float scale) { m_speedScale = scale > 0 ? scale : 0; }
+    void setSpeedScale(float scale);
     float getSpeedScale() const { return m_speedScale; }
 
     void setMovementEventCallFunc(MovementEventCallback callback) { m_movementCallback = std::move(callback); }
@@ -124,6 +131,7 @@ public:
 
 private:
     friend class Armature;
+    friend class ArmatureClock;
     struct Pending {
         const FrameEventDef* frameEvent;  // null for a movement event
         MovementEventType type;
@@ -146,16 +154,20 @@ private:
     void reachWait();
     void refuse(const std::string& what);
     void halt();
-    // One step of the armature: advances (queueing what happened), then delivers the queue. The
-    // delivery may destroy the armature, and this with it. Inline: the walk over the stage's
-    // armatures steps every playing one every frame.
-    void update(float dt) {
-        if (!isStepping()) return;
-        advance(dt);
-        if (!m_queue.empty()) deliver();
-    }
-    // A movement plays, not paused: update has something to do.
+    // The armature's due step, in full: advances (queueing what happened), sets the next due step,
+    // then delivers the queue. The delivery may destroy the armature, and this with it.
+    void stepDue(float dt);
+    // A movement plays, not paused: a step has something to do.
     bool isStepping() const { return m_playing && !m_paused && m_movement; }
+    // Adds the steps the clock has taken since this armature last caught up (none unless it steps).
+    void catchUp() const;
+    // After any change to what or whether it steps: the step it is next due at, if any.
+    void reschedule();
+    // How many of the coming steps surely reach neither the next frame event nor the end.
+    // Also keeps the playhead those steps lead to in m_quietFrame.
+    uint64_t quietSteps(double frames);
+    uint64_t dueStep();
+    double framesPerStep(float dt) const;
     void advance(float dt);
     // The next frame event's frame, or the end when no event is left in this pass.
     double stopFrame() const;
@@ -165,7 +177,9 @@ private:
 
     Armature& m_armature;
     const MovementDef* m_movement = nullptr;
-    double m_frame = 0;
+    mutable double m_frame = 0;
+    mutable uint64_t m_clock = 0;  // the clock's steps this playhead has taken, or been passed by
+    double m_quietFrame = 0;       // the playhead just before the due step
     double m_framesPerSecond = 60;
     size_t m_nextEvent = 0;  // first frame event of the current pass not yet reached
     double m_stopFrame = 0;  // stopFrame() as of the last step: before it, a step only moves the pose
@@ -201,7 +215,15 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    void pauseSchedulerAndActions() override;
+    void resumeSchedulerAndActions() override;
     void willBeDrawn() override { poseBones(); }
+
+    // Checks for whole runs: after every animation phase each armature that steps is brought up to
+    // date, and a step the clock passed over that reached a frame event or the end is a mismatch.
+    static void setVerifyQuietSteps(bool on);
+    static long getQuietStepsVerified();
+    static long getQuietStepMismatches();
 
 private:
     friend class ArmatureAnimation;
@@ -212,8 +234,11 @@ private:
         bool due = false;
     };
 
+    friend class ArmatureClock;
     static void advanceRunning(float dt);
-    void showPoseLater(const MovementDef* movement, double frame) { m_pose = {movement, frame, true}; }
+    // On the stage, not held, playing: the clock has it among the armatures that step.
+    bool steps() const { return m_entry != 0 && !schedulesArePaused() && m_animation.isStepping(); }
+    void showPoseLater(const MovementDef* movement, double frame) const { m_pose = {movement, frame, true}; }
     void poseBones() const;
     void showPose(const MovementDef* movement, double frame) const;
     ArmatureBone* boneFor(const FrameEventDef& event) const;
@@ -222,7 +247,14 @@ private:
     std::vector<RefPtr<ArmatureBone>> m_bones;  // also children; kept so a removed bone is never dangling
     ArmatureAnimation m_animation{*this};
     mutable DuePose m_pose;
-    bool m_registered = false;
+    uint64_t m_entry = 0;  // when it last came on the stage, in the order of entries; 0 off the stage
+    uint64_t m_due = 0;    // the clock's step at which it is next stepped in full
+    // Its place in the clock's list of m_due (no list when it does not step).
+    struct DueList;
+    DueList* m_dueList = nullptr;
+    Armature* m_duePrev = nullptr;
+    Armature* m_dueNext = nullptr;
+    Armature* m_dueAside = nullptr;  // while the clock reschedules every armature at once
 };
 
 }  // namespace engine

@@ -34,7 +34,11 @@ void ActionManager::detach(Element& element, size_t index) {
     m_holes = m_holes || m_walking;  // closed by the purge after the walk
     --element.target->m_actionCount;
     action->detachTarget();
-    action->release();
+    if (action == m_stepping) {
+        ++m_releasesAfterStep;  // its own step is still running: released once it returns
+    } else {
+        action->release();
+    }
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -142,13 +146,14 @@ void ActionManager::update(float dt) {
         for (size_t i = 0; i < element->actions.size(); ++i) {
             Action* action = element->actions[i];
             if (!action) continue;
-            action->retain();  // a call-back inside the step may remove it
+            m_stepping = action;  // a call-back inside the step may remove it
             action->step(dt);
             if (element->actions[i] == action && action->isDone()) {
                 action->stop();
                 detach(*element, i);
             }
-            action->release();
+            m_stepping = nullptr;
+            for (; m_releasesAfterStep > 0; --m_releasesAfterStep) action->release();
         }
     }
     m_walking = false;

@@ -61,6 +61,10 @@ private:
     std::vector<ByTarget::node_type> m_spareEntries;
     bool m_walking = false;
     bool m_holes = false;  // an action detached during the walk left its slot empty
+    // The action whose step is running, kept alive until it returns without a retain per step:
+    // the references its removal gave back meanwhile are released then.
+    Action* m_stepping = nullptr;
+    unsigned m_releasesAfterStep = 0;
 };
 
 }  // namespace engine

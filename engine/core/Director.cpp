@@ -11,11 +11,6 @@
 namespace engine {
 namespace {
 
-Director*& instancePointer() {
-    static Director* director = nullptr;
-    return director;
-}
-
 bool isTransition(Scene* scene) { return dynamic_cast<TransitionScene*>(scene) != nullptr; }
 
 void assign(Scene*& slot, Scene* scene) {
@@ -26,13 +21,12 @@ void assign(Scene*& slot, Scene* scene) {
 
 }  // namespace
 
-Director& Director::instance() {
-    Director*& d = instancePointer();
-    if (!d) d = new Director();  // never destroyed: late destructors may still unregister
-    return *d;
-}
+Director* Director::s_instance = nullptr;
 
-bool Director::exists() { return instancePointer() != nullptr; }
+Director& Director::create() {
+    s_instance = new Director();
+    return *s_instance;
+}
 
 // ---- view ----
 

@@ -38,8 +38,9 @@ enum class ResolutionPolicy {
 
 class Director {
 public:
-    static Director& instance();
-    static bool exists();
+    // Inline: nodes reach the scheduler and the action manager through it many times a frame.
+    static Director& instance() { return s_instance ? *s_instance : create(); }
+    static bool exists() { return s_instance != nullptr; }
 
     // ---- view ----
     void setFrameSize(Size pixels);
@@ -100,6 +101,8 @@ public:
 
 private:
     Director() = default;
+    static Director& create();
+    static Director* s_instance;  // never destroyed: late destructors may still unregister
     void switchScene();
     void enter(Scene* scene);
     void leave(Scene* scene);

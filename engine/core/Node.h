@@ -148,8 +148,9 @@ public:
     void unscheduleAllSelectors();
     bool isScheduled(const std::string& key) const;
     // Holds and releases this node's schedules and actions together.
-    void pauseSchedulerAndActions();
-    void resumeSchedulerAndActions();
+    // Virtual: an armature brings its playhead up to date before it is held.
+    virtual void pauseSchedulerAndActions();
+    virtual void resumeSchedulerAndActions();
 
 protected:
     // Called for every child that is added, after it is inserted (subclasses may track children).

@@ -22,6 +22,7 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused, Callback 
     countEntry(target);
     if (m_ticking) {
         m_pendingUpdates.push_back(std::move(entry));
+        m_dirty = true;
     } else {
         insertUpdate(std::move(entry));
     }
@@ -42,6 +43,7 @@ void Scheduler::unscheduleUpdate(Ref* target) {
     };
     forEachOf(m_updates, drop);
     forEachOf(m_pendingUpdates, drop);
+    m_dirty = m_dirty || dropped;
     if (dropped && !m_ticking) purge();
 }
 
@@ -74,6 +76,7 @@ void Scheduler::schedule(Ref* target, const std::string& key, Callback callback,
                 std::max(0.0f, delay), 0.0, repeat, 0, delay > 0, paused, false};
     countEntry(target);
     (m_ticking ? m_pendingTimers : m_timers).push_back(std::move(timer));
+    m_dirty = m_dirty || m_ticking;
 }
 
 void Scheduler::scheduleOnce(Ref* target, const std::string& key, Callback callback, float delay, bool paused) {
@@ -81,7 +84,7 @@ void Scheduler::scheduleOnce(Ref* target, const std::string& key, Callback callb
 }
 
 void Scheduler::unschedule(Ref* target, const std::string& key) {
-    if (Timer* t = findTimer(target, key)) t->removed = true;
+    if (Timer* t = findTimer(target, key)) t->removed = m_dirty = true;
     if (!m_ticking) purge();
 }
 
@@ -94,6 +97,7 @@ void Scheduler::unscheduleAllForTarget(Ref* target) {
     };
     forEachOf(m_timers, drop);
     forEachOf(m_pendingTimers, drop);
+    m_dirty = m_dirty || dropped;
     if (dropped && !m_ticking) purge();  // a node with nothing scheduled costs one scan
 }
 
@@ -102,6 +106,7 @@ void Scheduler::unscheduleAll() {
         for (auto& e : *list) e.removed = true;
     for (auto* list : {&m_timers, &m_pendingTimers})
         for (auto& t : *list) t.removed = true;
+    m_dirty = true;
     if (!m_ticking) purge();
 }
 
@@ -139,7 +144,7 @@ void Scheduler::tick(float dt) {
         UpdateEntry& e = m_updates[i];
         if (e.removed || e.paused) continue;
         if (!e.alive) {
-            e.removed = true;
+            e.removed = m_dirty = true;
             continue;
         }
         Callback callback = e.callback;  // the entry may be replaced while it runs
@@ -147,13 +152,13 @@ void Scheduler::tick(float dt) {
     }
     for (size_t i = 0; i < m_timers.size(); ++i) runTimer(m_timers[i], dt);
     m_ticking = false;
-    purge();
+    if (m_dirty) purge();
 }
 
 void Scheduler::runTimer(Timer& timer, float dt) {
     if (timer.removed || timer.paused) return;
     if (!timer.alive) {
-        timer.removed = true;
+        timer.removed = m_dirty = true;
         return;
     }
     timer.elapsed += dt;
@@ -165,7 +170,7 @@ void Scheduler::runTimer(Timer& timer, float dt) {
     timer.waitingForDelay = false;
     bool last = timer.repeat != kRepeatForever && timer.fired >= timer.repeat;
     ++timer.fired;
-    if (last) timer.removed = true;
+    if (last) timer.removed = m_dirty = true;
     Callback callback = timer.callback;  // `timer` may move if the callback schedules
     callback(since);
 }
@@ -176,6 +181,7 @@ void Scheduler::forgetEntry(const Ref* target) {
 }
 
 void Scheduler::purge() {
+    m_dirty = false;
     auto removed = [this](const auto& e) {
         if (e.removed) forgetEntry(e.target);
         return e.removed;

@@ -93,6 +93,7 @@ private:
     std::unordered_map<const Ref*, unsigned> m_entriesPerTarget;
     uint64_t m_nextOrder = 0;
     bool m_ticking = false;
+    bool m_dirty = false;  // an entry was removed or is pending: the tick ends with a purge
 };
 
 }  // namespace engine

@@ -122,7 +122,8 @@ bool UIAnimationManager::isPlaying(const std::string& file, const std::string& n
                        [&](const Playing& p) { return !p.over && p.file == file && p.name == name; });
 }
 
-void UIAnimationManager::removeWhere(const std::function<bool(const Playing&)>& condition) {
+template <class Condition>
+void UIAnimationManager::removeWhere(Condition condition) {
     m_playing.erase(std::remove_if(m_playing.begin(), m_playing.end(), condition), m_playing.end());
 }
 
@@ -144,9 +145,10 @@ void UIAnimationManager::purge() {
 
 void UIAnimationManager::step(float dt) {
     std::vector<std::function<void()>> finished;
+    bool anyOver = false;
     for (Playing& p : m_playing) {
         if (p.root.expired()) {
-            p.over = true;
+            p.over = anyOver = true;
             continue;
         }
         p.elapsed += dt;
@@ -158,11 +160,11 @@ void UIAnimationManager::step(float dt) {
         for (const Binding& b : p.bindings)
             if (Widget* widget = b.widget.get()) apply(*b.track, frame, *widget);
         if (ended) {
-            p.over = true;
+            p.over = anyOver = true;
             if (p.done) finished.push_back(std::move(p.done));
         }
     }
-    removeWhere([](const Playing& p) { return p.over; });
+    if (anyOver) removeWhere([](const Playing& p) { return p.over; });
     for (auto& done : finished) done();
 }
 

@@ -66,7 +66,8 @@ private:
 
     const Registration* newestAlive(const std::string& file) const;
     std::vector<Binding> bind(const Playing& playing, Widget* root) const;
-    void removeWhere(const std::function<bool(const Playing&)>& condition);
+    template <class Condition>
+    void removeWhere(Condition condition);
 
     std::map<std::string, std::vector<Registration>> m_layouts;  // oldest first
     std::vector<Playing> m_playing;

@@ -4,10 +4,13 @@
 // that moved nothing. Over whole bot runs (swaps, specials, boosters, reshuffles, tutorials), every
 // skipped scan is also run read-only: none of them may find a line; every answer taken is searched
 // again: none may differ; every such fill runs in full: none may start a move or draw a different
-// number of sides.
+// number of sides. An armature is stepped in full only where its playhead may reach something: after
+// every frame of whole runs each one is brought up to date, and none of the steps passed over may
+// have reached a frame event or the end.
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
+#include "engine/armature/Armature.h"
 #include "bot/Autoplay.h"
 #include "kpx_MoveMode.h"
 #include "kpx_flopLogic.h"
@@ -19,6 +22,7 @@ protected:
     void TearDown() override {
         kpx_MoveMode::setVerifyQuietScans(false);
         kpx_flopLogic::setVerifyRepeatedFills(false);
+        engine::Armature::setVerifyQuietSteps(false);
         kpxtest::GameTest::TearDown();
     }
 };
@@ -48,6 +52,20 @@ TEST_F(QuietScans, AFillOnlyDrawnWouldHaveMovedNothing) {
     kpxbot::autoplay(options);
     EXPECT_GT(kpx_flopLogic::getRepeatedFillsVerified(), 1000);
     EXPECT_EQ(kpx_flopLogic::getRepeatedFillMismatches(), 0);
+}
+
+TEST_F(QuietScans, AnArmatureStepPassedOverWouldHaveReachedNothing) {
+    engine::Armature::setVerifyQuietSteps(true);
+    for (bool boosters : {false, true}) {
+        kpxbot::AutoplayOptions options;
+        options.session.level = boosters ? 9 : 1;
+        options.session.seed = 5;
+        options.lastLevel = boosters ? 12 : 8;
+        options.boosters = boosters;
+        kpxbot::autoplay(options);
+    }
+    EXPECT_GT(engine::Armature::getQuietStepsVerified(), 100000);
+    EXPECT_EQ(engine::Armature::getQuietStepMismatches(), 0);
 }
 
 }  // namespace

@@ -182,6 +182,55 @@ TEST_F(ArmatureTest, ALoopingMovementWrapsWithLoopCompleteAndFiresItsEventsEvery
     EXPECT_EQ(texts(), (Strings{"START sample_Static", "blink"}));
 }
 
+TEST_F(ArmatureTest, SpeedAndStepChangesMidPassMoveTheEventsAsEveryStepWould) {
+    Armature* armature = onStage();
+    record(armature);
+    auto* animation = armature->getAnimation();
+    animation->play("sample_Remove");  // fly at 5, spark at 12, RemoveEnd at 20
+    frames(3);
+    animation->setSpeedScale(0.5f);
+    frames(4);  // 3.5, 4, 4.5, 5
+    animation->setSpeedScale(2);
+    frames(4);  // 7, 9, 11, 13
+    longStep(0.05f);  // 6 frames at double speed (not counted by the host's frames)
+    EXPECT_EQ(animation->getCurrentFrameIndex(), 19);
+    frames(1);
+    EXPECT_EQ(timed(), (Strings{"1 START sample_Remove", "7 fly", "11 spark", "12 RemoveEnd", "12 COMPLETE sample_Remove"}));
+}
+
+// Armatures step in the order they came on the stage; a call-back sees this frame's step in those
+// stepped before its own, and a movement it starts on a later one already steps in this frame.
+TEST_F(ArmatureTest, ACallBackSeesThisFramesStepOnlyInTheArmaturesSteppedBeforeIt) {
+    Armature* early = onStage();
+    Armature* trigger = onStage();
+    Armature* late = onStage();
+    mark = static_cast<unsigned>(host->frames());
+    Strings seen;
+    for (const auto& [armature, label] : {std::pair<Armature*, std::string>{early, "early"}, {late, "late"}}) {
+        armature->getAnimation()->setMovementEventCallFunc(
+            [this, &seen, label = label](Armature*, MovementEventType type, const std::string& id) {
+                if (type == MovementEventType::START) seen.push_back(std::to_string(now()) + " " + label + " " + id);
+            });
+        armature->getAnimation()->setFrameEventCallFunc(
+            [this, &seen, label = label](ArmatureBone*, const std::string& name, int, int) {
+                seen.push_back(std::to_string(now()) + " " + label + " " + name);
+            });
+    }
+    trigger->getAnimation()->setFrameEventCallFunc([&](ArmatureBone*, const std::string& name, int, int) {
+        if (name != "fly") return;
+        seen.push_back(std::to_string(now()) + " early at " + std::to_string(early->getAnimation()->getCurrentFrameIndex()) +
+                       ", late at " + std::to_string(late->getAnimation()->getCurrentFrameIndex()));
+        early->getAnimation()->play("sample_Remove");
+        late->getAnimation()->play("sample_Remove");
+    });
+    early->getAnimation()->play("sample_Static");
+    trigger->getAnimation()->play("sample_Remove");
+    late->getAnimation()->play("sample_Static");
+    frames(10);
+    EXPECT_EQ(seen, (Strings{"1 early sample_Static", "1 late sample_Static", "5 early at 5, late at 4",
+                             "5 late sample_Remove", "6 early sample_Remove", "9 late fly", "10 early fly"}));
+}
+
 TEST_F(ArmatureTest, TheLoopArgumentOverridesTheFilesFlag) {
     Armature* armature = onStage();
     record(armature);
