@@ -98,6 +98,25 @@ engine::Node* loadingOn(const engine::Scene& scene) {
 
 const kpx_Gift* giftOf(const ScreenView& view) { return dynamic_cast<const kpx_Gift*>(view.layer); }
 
+// A screen's layer as the class the bot reads its layout by; at most one is set, since welcome,
+// map and modal layers are unrelated classes. The cast the screen points to goes first: the bot
+// asks every frame a screen is up, and a failed cast costs far more than one that holds.
+struct LayoutLayer {
+    const kpx_Welcome* welcome = nullptr;
+    const kpx_LevelScene* map = nullptr;
+    const kpx_ModalLayer* modal = nullptr;
+};
+
+LayoutLayer layoutLayerOf(const ScreenView& view) {
+    LayoutLayer layer;
+    const bool menu = view.screen == Screen::Welcome || view.screen == Screen::Map;
+    if (!menu && (layer.modal = dynamic_cast<const kpx_ModalLayer*>(view.layer))) return layer;
+    if ((layer.welcome = dynamic_cast<const kpx_Welcome*>(view.layer))) return layer;
+    if ((layer.map = dynamic_cast<const kpx_LevelScene*>(view.layer))) return layer;
+    if (menu) layer.modal = dynamic_cast<const kpx_ModalLayer*>(view.layer);
+    return layer;
+}
+
 }  // namespace
 
 const char* screenName(Screen screen) {
@@ -138,24 +157,22 @@ ScreenView currentScreen() {
 }
 
 engine::ui::Widget* layoutButton(const ScreenView& view, const char* name) {
+    const LayoutLayer layer = layoutLayerOf(view);
     const engine::Node* root = nullptr;
-    if (const auto* welcome = dynamic_cast<const kpx_Welcome*>(view.layer)) {
-        root = welcome->getUILayer();
-    } else if (const auto* map = dynamic_cast<const kpx_LevelScene*>(view.layer)) {
-        root = map->getUILayer();
-    } else if (const auto* modal = dynamic_cast<const kpx_ModalLayer*>(view.layer)) {
-        root = modal->getLayout();
-    }
+    if (layer.welcome) root = layer.welcome->getUILayer();
+    if (layer.map) root = layer.map->getUILayer();
+    if (layer.modal) root = layer.modal->getLayout();
     engine::ui::Widget* button = root ? engine::ui::findWidgetByName(root, name) : nullptr;
     return button && button->acceptsTouches() ? button : nullptr;
 }
 
 bool isBusy(const ScreenView& view) {
-    if (const auto* welcome = dynamic_cast<const kpx_Welcome*>(view.layer)) return welcome->isBusy();
-    if (const auto* map = dynamic_cast<const kpx_LevelScene*>(view.layer)) return map->isBusy();
-    if (const auto* win = dynamic_cast<const kpx_Win*>(view.layer)) return win->isBusy() || win->isShowingStars();
-    if (const auto* modal = dynamic_cast<const kpx_ModalLayer*>(view.layer)) return modal->isBusy();
-    return false;
+    const LayoutLayer layer = layoutLayerOf(view);
+    if (layer.welcome) return layer.welcome->isBusy();
+    if (layer.map) return layer.map->isBusy();
+    if (!layer.modal) return false;
+    if (const auto* win = dynamic_cast<const kpx_Win*>(layer.modal)) return win->isBusy() || win->isShowingStars();
+    return layer.modal->isBusy();
 }
 
 bool boosterButton(const ScreenView& game, int kind, engine::Rect& shown, int& count) {
