@@ -82,6 +82,7 @@ public:
           m_tutorial(m_session.host(), m_finger) {
         m_report.seed = options.session.seed;
         m_balance = storedCoins();
+        m_storeRevision = engine::SettingsStore::instance().revision();
         if (!options.economy) m_economy = Economy::Done;
         if (m_recording) {
             m_recording->level = options.session.level;
@@ -271,8 +272,12 @@ private:
         return true;
     }
 
-    // Counts a change of the stored balance to the attempt under way.
+    // Counts a change of the stored balance to the attempt under way (looked up only when the
+    // store has changed since: the bot watches it every frame).
     void countCoins(Screen screen) {
+        const uint64_t revision = engine::SettingsStore::instance().revision();
+        if (revision == m_storeRevision) return;
+        m_storeRevision = revision;
         const int balance = storedCoins();
         if (balance == m_balance) return;
         const int change = balance - m_balance;
@@ -592,6 +597,7 @@ private:
     uint64_t m_askedAt = 0;
     int m_giftTaps = 0;            // on the current gift box
     int m_balance = 0;             // the stored coins last seen
+    uint64_t m_storeRevision = 0;  // ... at this revision of the settings store
     bool m_stopped = false;
 
     int m_wanted = 0;               // the level the run heads for

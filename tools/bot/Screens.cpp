@@ -58,8 +58,15 @@ ScreenView overGame(kpx_Scene& scene) {
         {kpx_Scene::kPauseTag, Screen::Pause},
         {kpx_Scene::kItemDialogTag, Screen::BoosterShop},
     };
-    for (const auto& over : screens) {
-        engine::Node* layer = scene.getChildByTag(over.tag);
+    // One walk over the scene's children finds the first child of each tag (as getChildByTag
+    // would, once per tag): the bot asks every frame.
+    engine::Node* tagged[std::size(screens)] = {};
+    for (engine::Node* child : scene.getChildren())
+        for (size_t i = 0; i < std::size(screens); ++i)
+            if (!tagged[i] && child->getTag() == screens[i].tag) tagged[i] = child;
+    for (size_t i = 0; i < std::size(screens); ++i) {
+        const auto& over = screens[i];
+        engine::Node* layer = tagged[i];
         if (!layer) continue;
         // The rating prompt shows its continue face after a loss (read only once the prompt is up).
         if (over.screen == Screen::Rating && engine::SettingsStore::instance().getBoolForKey(kpx_keys::IS_FUHUO, false))
@@ -109,11 +116,16 @@ struct LayoutLayer {
 
 LayoutLayer layoutLayerOf(const ScreenView& view) {
     LayoutLayer layer;
-    const bool menu = view.screen == Screen::Welcome || view.screen == Screen::Map;
-    if (!menu && (layer.modal = dynamic_cast<const kpx_ModalLayer*>(view.layer))) return layer;
-    if ((layer.welcome = dynamic_cast<const kpx_Welcome*>(view.layer))) return layer;
-    if ((layer.map = dynamic_cast<const kpx_LevelScene*>(view.layer))) return layer;
-    if (menu) layer.modal = dynamic_cast<const kpx_ModalLayer*>(view.layer);
+    const auto welcome = [&] { return (layer.welcome = dynamic_cast<const kpx_Welcome*>(view.layer)) != nullptr; };
+    const auto map = [&] { return (layer.map = dynamic_cast<const kpx_LevelScene*>(view.layer)) != nullptr; };
+    const auto modal = [&] { return (layer.modal = dynamic_cast<const kpx_ModalLayer*>(view.layer)) != nullptr; };
+    switch (view.screen) {
+        case Screen::Welcome: welcome() || map() || modal(); break;
+        case Screen::Map: map() || welcome() || modal(); break;
+        case Screen::Loading:
+        case Screen::Reward: break;  // found as exactly their own classes, neither of these
+        default: modal() || welcome() || map(); break;
+    }
     return layer;
 }
 
