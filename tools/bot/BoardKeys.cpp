@@ -10,20 +10,24 @@
 namespace kpxbot {
 namespace {
 
+// A one-letter flag of a table ("Y", "2"); compared without a call, as the planner reads every
+// cell's flags before each move.
+bool is(const std::string& flag, char value) { return flag.size() == 1 && flag[0] == value; }
+
 PieceKeys pieceKeys(const kpx_Obj& obj, const kpx_RemoveLogic* logic) {
     const OBJ& record = obj.getRecord();
     PieceKeys keys;
     keys.key = record.Key;
     keys.matchKey = record.MatchKey;
     keys.skill = obj.getObjSkillType();
-    keys.matches = record.CanMatch == "Y";
+    keys.matches = is(record.CanMatch, 'Y');
     keys.movable = logic && logic->isCanMove(&obj) && obj.getIsEnabeled();
-    keys.canMove = record.CanMove == "Y";
+    keys.canMove = is(record.CanMove, 'Y');
     keys.ignoreCheck = obj.getIgnoreCheck();
     keys.removing = obj.getIsRemoveing();
-    keys.makesSpecial = record.MakesSpecial == "Y";
-    keys.hitsNeighbours = record.HitsNeighbours == "Y";
-    keys.hitByNeighbours = record.HitMode == "2";
+    keys.makesSpecial = is(record.MakesSpecial, 'Y');
+    keys.hitsNeighbours = is(record.HitsNeighbours, 'Y');
+    keys.hitByNeighbours = is(record.HitMode, '2');
     return keys;
 }
 
@@ -41,12 +45,12 @@ BoardKeys BoardKeys::read(const kpx_Atlas& board) {
             }
             if (const kpx_Grid* tile = board.getGrid(r, c)) {
                 cell.tileKey = tile->getRecord().Key;
-                cell.tileHitByRemoval = tile->getRecord().HitByRemove == "Y";
+                cell.tileHitByRemoval = is(tile->getRecord().HitByRemove, 'Y');
                 cell.tileHitKey = tile->getRecord().HitKey;
             }
             if (const kpx_Subjoin* overlay = board.getSubjoin(r, c)) {
                 const Subjoin& record = overlay->getRecord();
-                cell.overlayAbsorbsHit = record.OverHitByRemove == "Y" && record.OverPassHit != "Y";
+                cell.overlayAbsorbsHit = is(record.OverHitByRemove, 'Y') && !is(record.OverPassHit, 'Y');
             }
             keys.refreshFacts({r, c});
         }
@@ -120,6 +124,7 @@ std::vector<Cell> BoardKeys::run(Cell origin, bool across) const { return runAft
 
 std::vector<Cell> BoardKeys::runAfterSwap(Cell origin, bool across, Cell a, Cell b) const {
     std::vector<Cell> cells;
+    cells.reserve(static_cast<size_t>(across ? m_cols : m_rows));  // the longest a run can be
     forEachInRunAfterSwap(origin, across, a, b, [&cells](Cell cell) { cells.push_back(cell); });
     return cells;
 }
