@@ -58,15 +58,8 @@ ScreenView overGame(kpx_Scene& scene) {
         {kpx_Scene::kPauseTag, Screen::Pause},
         {kpx_Scene::kItemDialogTag, Screen::BoosterShop},
     };
-    // One walk over the scene's children finds the first child of each tag (as getChildByTag
-    // would, once per tag): the bot asks every frame.
-    engine::Node* tagged[std::size(screens)] = {};
-    for (engine::Node* child : scene.getChildren())
-        for (size_t i = 0; i < std::size(screens); ++i)
-            if (!tagged[i] && child->getTag() == screens[i].tag) tagged[i] = child;
-    for (size_t i = 0; i < std::size(screens); ++i) {
-        const auto& over = screens[i];
-        engine::Node* layer = tagged[i];
+    for (const auto& over : screens) {
+        engine::Node* layer = scene.getChildByTag(over.tag);
         if (!layer) continue;
         // The rating prompt shows its continue face after a loss (read only once the prompt is up).
         if (over.screen == Screen::Rating && engine::SettingsStore::instance().getBoolForKey(kpx_keys::IS_FUHUO, false))
