@@ -61,6 +61,10 @@ int piecesWith(const BoardKeys& board, SkillType skill) {
     return count;
 }
 
+bool verifySkippedCoinLookups = false;
+int coinLookupsVerified = 0;
+int coinLookupMismatches = 0;
+
 // The reward notice shows its banner a second after it came up; the banner pops in 0.5 s.
 constexpr uint64_t kBannerShownFrames = 100;
 
@@ -276,7 +280,13 @@ private:
     // store has changed since: the bot watches it every frame).
     void countCoins(Screen screen) {
         const uint64_t revision = engine::SettingsStore::instance().revision();
-        if (revision == m_storeRevision) return;
+        if (revision == m_storeRevision) {
+            if (verifySkippedCoinLookups) {
+                ++coinLookupsVerified;
+                coinLookupMismatches += storedCoins() != m_balance;
+            }
+            return;
+        }
         m_storeRevision = revision;
         const int balance = storedCoins();
         if (balance == m_balance) return;
@@ -645,6 +655,13 @@ RunResult resultOf(Screen screen) {
     }
     return RunResult::Stuck;
 }
+
+void setVerifySkippedCoinLookups(bool on) {
+    verifySkippedCoinLookups = on;
+    coinLookupsVerified = coinLookupMismatches = 0;
+}
+int skippedCoinLookupsVerified() { return coinLookupsVerified; }
+int skippedCoinLookupMismatches() { return coinLookupMismatches; }
 
 RunReport autoplay(const AutoplayOptions& options, Recording* recording) {
     const auto start = Clock::now();
