@@ -80,6 +80,7 @@ bool isExactly(const engine::Node* node) {
 ScreenView dialogOn(const engine::Scene& scene) {
     engine::Node *reward = nullptr, *freeCoins = nullptr, *shop = nullptr;
     for (engine::Node* child : scene.getChildren()) {
+        if (isExactly<kpx_Scene>(child)) continue;  // the game scene layer, beside them most frames
         if (!reward && isExactly<kpx_RewardLayer>(child)) reward = child;
         if (!freeCoins && isExactly<kpx_FreeCoins>(child)) freeCoins = child;
         if (!shop && isExactly<kpx_BuyGold>(child)) shop = child;
@@ -94,6 +95,12 @@ engine::Node* loadingOn(const engine::Scene& scene) {
     for (engine::Node* child : scene.getChildren())
         if (isExactly<kpx_loadingLayer>(child)) return child;
     return nullptr;
+}
+
+// The node as the game scene layer, or null: the exact type test first, as it holds most frames.
+kpx_Scene* gameSceneOf(engine::Node* node) {
+    if (node && isExactly<kpx_Scene>(node)) return static_cast<kpx_Scene*>(node);
+    return dynamic_cast<kpx_Scene*>(node);
 }
 
 const kpx_Gift* giftOf(const ScreenView& view) { return dynamic_cast<const kpx_Gift*>(view.layer); }
@@ -153,7 +160,7 @@ ScreenView currentScreen() {
     engine::Scene* running = engine::Director::instance().getRunningScene();
     if (!running) return {};
     if (const ScreenView dialog = dialogOn(*running); dialog.layer) return dialog;
-    if (auto* game = dynamic_cast<kpx_Scene*>(running->getChildByTag(kpx_Scene::kSceneTag))) return overGame(*game);
+    if (kpx_Scene* game = gameSceneOf(running->getChildByTag(kpx_Scene::kSceneTag))) return overGame(*game);
     if (engine::Node* gift = running->getChildByTag(kpx_LevelScene::kGiftTag)) return {Screen::GiftBox, gift};
     if (engine::Node* map = running->getChildByTag(kpx_LevelScene::kMapTag)) return {Screen::Map, map};
     if (engine::Node* welcome = running->getChildByTag(kpx_Welcome::kWelcomeTag)) return {Screen::Welcome, welcome};
