@@ -86,17 +86,18 @@ void BoardKeys::swapPieces(Cell a, Cell b) {
     std::swap(m_facts[indexOf(a)], m_facts[indexOf(b)]);
 }
 
-int BoardKeys::indexOrNone(Cell cell) const { return contains(cell) ? static_cast<int>(indexOf(cell)) : -1; }
+BoardKeys::Exchange BoardKeys::exchangeOf(Cell a, Cell b) const {
+    const auto indexOrNone = [this](Cell cell) { return contains(cell) ? static_cast<int>(indexOf(cell)) : -1; };
+    return {indexOrNone(a), indexOrNone(b)};
+}
 
 template <class Visit>
-void BoardKeys::forEachInRunAfterSwap(Cell origin, bool across, Cell a, Cell b, Visit visit) const {
+void BoardKeys::forEachInRun(Cell origin, bool across, Exchange exchange, Visit visit) const {
     if (!contains(origin)) return;
-    const int first = indexOrNone(a);
-    const int second = indexOrNone(b);
     // The piece standing at index `i` once the pieces of the two cells are exchanged.
     const auto factsAt = [&](int i) -> const RunFacts& {
         static const RunFacts outside;
-        const int source = i == first ? second : i == second ? first : i;
+        const int source = i == exchange.first ? exchange.second : i == exchange.second ? exchange.first : i;
         return source < 0 ? outside : m_facts[static_cast<size_t>(source)];
     };
     const int at = static_cast<int>(indexOf(origin));
@@ -125,14 +126,20 @@ std::vector<Cell> BoardKeys::run(Cell origin, bool across) const { return runAft
 std::vector<Cell> BoardKeys::runAfterSwap(Cell origin, bool across, Cell a, Cell b) const {
     std::vector<Cell> cells;
     cells.reserve(static_cast<size_t>(across ? m_cols : m_rows));  // the longest a run can be
-    forEachInRunAfterSwap(origin, across, a, b, [&cells](Cell cell) { cells.push_back(cell); });
+    forEachInRun(origin, across, exchangeOf(a, b), [&cells](Cell cell) { cells.push_back(cell); });
     return cells;
 }
 
-size_t BoardKeys::runLengthAfterSwap(Cell origin, bool across, Cell a, Cell b) const {
-    size_t length = 0;
-    forEachInRunAfterSwap(origin, across, a, b, [&length](Cell) { ++length; });
-    return length;
+bool BoardKeys::makesLineAfterSwap(Cell a, Cell b) const {
+    const Exchange exchange = exchangeOf(a, b);
+    for (Cell cell : {b, a}) {
+        for (bool across : {true, false}) {
+            int length = 0;
+            forEachInRun(cell, across, exchange, [&length](Cell) { ++length; });
+            if (length >= 3) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace kpxbot

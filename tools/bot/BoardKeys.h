@@ -74,10 +74,11 @@ public:
     // removed; an origin that does not match, or is left out of checks, is a run of one. Empty
     // for an empty cell.
     std::vector<Cell> run(Cell origin, bool across) const;
-    // That run as it would be with the pieces of `a` and `b` exchanged, without exchanging them;
-    // and its size alone, without listing it.
+    // That run as it would be with the pieces of `a` and `b` exchanged, without exchanging them.
     std::vector<Cell> runAfterSwap(Cell origin, bool across, Cell a, Cell b) const;
-    size_t runLengthAfterSwap(Cell origin, bool across, Cell a, Cell b) const;
+    // With the pieces of `a` and `b` exchanged, a run of three or more passes through either of
+    // them, across or down (worked out without listing the runs: the planner asks for every pair).
+    bool makesLineAfterSwap(Cell a, Cell b) const;
 
 private:
     // What a run needs of a cell's piece, kept beside the cells so that the planner's many trial
@@ -90,12 +91,17 @@ private:
     static constexpr int kNoPiece = -1;
 
     size_t indexOf(Cell cell) const { return static_cast<size_t>(cell.row * m_cols + cell.col); }
-    int indexOrNone(Cell cell) const;  // -1 outside the board
     void refreshFacts(Cell cell);
+    // Two cells whose pieces are taken as exchanged, by index (-1: outside the board).
+    struct Exchange {
+        int first;
+        int second;
+    };
+    Exchange exchangeOf(Cell a, Cell b) const;
     // Visits the run through `origin` as `run` lists it, on the board as it would be with the
-    // pieces of `a` and `b` exchanged (a == b: as it is).
+    // pieces of the exchange's cells exchanged (the same cell twice: as it is).
     template <class Visit>
-    void forEachInRunAfterSwap(Cell origin, bool across, Cell a, Cell b, Visit visit) const;
+    void forEachInRun(Cell origin, bool across, Exchange exchange, Visit visit) const;
 
     int m_rows = 0;
     int m_cols = 0;

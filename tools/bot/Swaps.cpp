@@ -22,11 +22,7 @@ bool swappable(const BoardKeys& board, Cell from, Cell to) {
 // trySwap's verdict without listing the runs: the planner tries every pair, and most make nothing.
 bool isLegal(const BoardKeys& board, Cell from, Cell to) {
     if (!swappable(board, from, to)) return false;
-    if (combines(*board.piece(from), *board.piece(to))) return true;
-    for (Cell cell : {to, from})
-        for (bool across : {true, false})
-            if (board.runLengthAfterSwap(cell, across, from, to) >= 3) return true;
-    return false;
+    return combines(*board.piece(from), *board.piece(to)) || board.makesLineAfterSwap(from, to);
 }
 
 }  // namespace
