@@ -95,6 +95,7 @@ int scoreSwap(BoardKeys& board, const SwapOutcome& swap, const Goals& goals) {
         return marks[static_cast<size_t>(cell.row * cols + cell.col)];
     };
     std::vector<Cell> removed;
+    removed.reserve(swap.runs[0].size() + swap.runs[1].size() + swap.runs[2].size() + swap.runs[3].size());
     for (const std::vector<Cell>& run : swap.runs) {
         if (run.size() < 3) continue;
         for (Cell cell : run) {
