@@ -17,6 +17,8 @@ std::string TextureCache::resolve(const std::string& path) {
     FileUtils& files = FileUtils::instance();
     if (m_foundPathsVersion != files.searchPathsVersion()) {
         m_foundPaths.clear();
+        m_pictureSizes.clear();
+        m_texturesByName.clear();
         m_foundPathsVersion = files.searchPathsVersion();
     }
     const auto known = m_foundPaths.find(path);
@@ -27,15 +29,21 @@ std::string TextureCache::resolve(const std::string& path) {
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
+    if (m_foundPathsVersion == FileUtils::instance().searchPathsVersion()) {
+        const auto seen = m_texturesByName.find(path);
+        if (seen != m_texturesByName.end()) return seen->second;
+    }
     const std::string fullPath = resolve(path);
     auto found = m_textures.find(fullPath);
-    if (found != m_textures.end()) return found->second.get();
-    Texture2D* texture = load(path, fullPath);
-    m_textures.emplace(fullPath, texture);
+    Texture2D* texture = found != m_textures.end() ? found->second.get() : load(path, fullPath);
+    if (found == m_textures.end()) m_textures.emplace(fullPath, texture);
+    if (!texture->isMissing()) m_texturesByName.emplace(path, texture);
     return texture;
 }
 
 Texture2D* TextureCache::load(const std::string& path, const std::string& fullPath) {
+    const auto known = m_pictureSizes.find(fullPath);
+    if (known != m_pictureSizes.end()) return Texture2D::createPicture(path, known->second, false);
     FileUtils& files = FileUtils::instance();
     if (!files.isFileExist(path)) {
         logOnce("TextureCache:" + fullPath, "TextureCache: missing picture \"%s\"; showing a placeholder", path.c_str());
@@ -47,6 +55,7 @@ Texture2D* TextureCache::load(const std::string& path, const std::string& fullPa
                 path.c_str());
         return Texture2D::createPicture(path, kPlaceholderSize, true);
     }
+    m_pictureSizes.emplace(fullPath, size);
     return Texture2D::createPicture(path, size, false);
 }
 
@@ -64,11 +73,12 @@ bool TextureCache::readSize(const std::string& path, Size& size) {
 }
 
 void TextureCache::removeAllTextures() {
+    m_texturesByName.clear();
     m_textures.clear();
-    m_foundPaths.clear();
 }
 
 void TextureCache::removeUnusedTextures() {
+    m_texturesByName.clear();
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         it = it->second->referenceCount() == 1 ? m_textures.erase(it) : std::next(it);
     }

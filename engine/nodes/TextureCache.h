@@ -4,8 +4,10 @@
 // Pictures are found through FileUtils' search paths; a picture's size is read once from its
 // header (PNG or JPEG; only the file's first bytes where they hold it) and kept, keyed by the
 // resolved path. A missing or unreadable picture gives a placeholder texture of kPlaceholderSize
-// flagged missing, and one log line per path for the life of the process. Where a found picture lies is remembered by name until the search paths
-// change or removeAllTextures, so a label or sprite made every frame costs no file lookup.
+// flagged missing, and one log line per path for the life of the process. Where a found picture
+// lies, and its size, are remembered until the search paths change (removeAllTextures keeps them:
+// pictures ship with the game and do not change while it runs), so a label or sprite made every
+// frame, or a scene built again after the textures were let go, costs no file lookup or read.
 // Ownership: the cache retains its textures until removeAllTextures / removeUnusedTextures; sprites
 // retain the textures they show, so removing textures never pulls one from under a sprite.
 // One instance per process; render thread only.
@@ -44,8 +46,12 @@ private:
     std::string resolve(const std::string& path);
 
     std::map<std::string, RefPtr<Texture2D>> m_textures;  // by resolved path
+    // The found pictures' textures of m_textures again, by the name asked for: a sprite made
+    // from a name seen before costs one look-up. Emptied whenever m_textures lets one go.
+    std::unordered_map<std::string, Texture2D*> m_texturesByName;
     std::unordered_map<std::string, std::string> m_foundPaths;  // by name
-    unsigned m_foundPathsVersion = 0;  // FileUtils::searchPathsVersion() they were found under
+    std::unordered_map<std::string, Size> m_pictureSizes;       // of pictures read, by resolved path
+    unsigned m_foundPathsVersion = 0;  // FileUtils::searchPathsVersion() both were found under
 };
 
 }  // namespace engine

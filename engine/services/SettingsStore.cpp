@@ -290,11 +290,13 @@ void SettingsStore::open(const std::string& directory) {
     // Left behind by a process that died in the middle of a flush; never a complete store.
     ::unlink((filePath() + kTemporarySuffix).c_str());
     load();
+    ++m_revision;
 }
 
 void SettingsStore::close() {
     if (isOpen() && m_dirty) flush();
     m_values.clear();
+    ++m_revision;
     m_directory.clear();
     m_dirty = false;
     m_failureLogged = false;
@@ -371,6 +373,7 @@ void SettingsStore::write(const char* key, Value value) {
     }
     m_values[key] = std::move(value);
     m_dirty = true;
+    ++m_revision;
 }
 
 bool SettingsStore::getBoolForKey(const char* key, bool def) const { return read(key, def); }

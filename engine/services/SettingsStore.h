@@ -29,6 +29,7 @@
 //   '!'..'~', and '%' itself, is written as %XX (uppercase hex), so any bytes round-trip.
 // Render thread only; one process owns a directory at a time.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -64,6 +65,9 @@ public:
 
     bool flush();
     bool isDirty() const { return m_dirty; }
+    // Changes whenever what the getters return may change (a value set, the store opened or
+    // closed), so a reader that watches a value need not look it up again while it stays.
+    uint64_t revision() const { return m_revision; }
 
 private:
     using Value = std::variant<bool, int, std::string>;
@@ -83,6 +87,7 @@ private:
     std::map<std::string, Value, std::less<>> m_values;  // transparent: a look-up builds no string
     std::string m_directory;
     bool m_dirty = false;
+    uint64_t m_revision = 0;
     bool m_failureLogged = false;
     std::string m_unreadable;  // why a generation could not be read; nothing is saved while set
 };

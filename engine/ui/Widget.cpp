@@ -5,11 +5,13 @@
 namespace engine::ui {
 namespace {
 
+// Names and tags are the node's own: a node is only asked whether it is a widget once it matches,
+// since a failed cast costs far more than the test.
 template <class Match>
 Widget* findWidget(const Node* root, const Match& match) {
     for (Node* child : root->getChildren()) {
-        auto* widget = dynamic_cast<Widget*>(child);
-        if (widget && match(*widget)) return widget;
+        if (match(*child))
+            if (auto* widget = dynamic_cast<Widget*>(child)) return widget;
         if (Widget* found = findWidget(child, match)) return found;
     }
     return nullptr;
@@ -19,12 +21,12 @@ Widget* findWidget(const Node* root, const Match& match) {
 
 Widget* findWidgetByName(const Node* root, const std::string& name) {
     if (!root || name.empty()) return nullptr;
-    return findWidget(root, [&](const Widget& w) { return w.getName() == name; });
+    return findWidget(root, [&](const Node& node) { return node.getName() == name; });
 }
 
 Widget* findWidgetByTag(const Node* root, int tag) {
     if (!root) return nullptr;
-    return findWidget(root, [&](const Widget& w) { return w.getTag() == tag; });
+    return findWidget(root, [&](const Node& node) { return node.getTag() == tag; });
 }
 
 Widget* Widget::create() { return createAutoreleased<Widget>(); }

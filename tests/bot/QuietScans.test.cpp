@@ -23,6 +23,7 @@ protected:
         kpx_MoveMode::setVerifyQuietScans(false);
         kpx_flopLogic::setVerifyRepeatedFills(false);
         engine::Armature::setVerifyQuietSteps(false);
+        kpxbot::setVerifySkippedCoinLookups(false);
         kpxtest::GameTest::TearDown();
     }
 };
@@ -66,6 +67,24 @@ TEST_F(QuietScans, AnArmatureStepPassedOverWouldHaveReachedNothing) {
     }
     EXPECT_GT(engine::Armature::getQuietStepsVerified(), 100000);
     EXPECT_EQ(engine::Armature::getQuietStepMismatches(), 0);
+}
+
+// The bot's side: the coins are looked up again only when the settings store has changed. Over a
+// run with the economy in which coins are spent (a continue bought), every look-up skipped is
+// made as well: none may find another balance.
+TEST_F(QuietScans, ASkippedCoinLookUpWouldHaveFoundTheSameBalance) {
+    kpxbot::setVerifySkippedCoinLookups(true);
+    kpxbot::AutoplayOptions options;
+    options.session.level = 1;
+    options.session.seed = 2;
+    options.lastLevel = 15;
+    options.economy = true;
+    options.continueBy = kpxbot::ContinueBy::Coins;
+    int spent = 0;
+    for (const kpxbot::LevelReport& attempt : kpxbot::autoplay(options).levels) spent += attempt.coinsSpent;
+    EXPECT_GT(spent, 0);
+    EXPECT_GT(kpxbot::skippedCoinLookupsVerified(), 1000);
+    EXPECT_EQ(kpxbot::skippedCoinLookupMismatches(), 0);
 }
 
 }  // namespace

@@ -110,6 +110,25 @@ TEST_F(SettingsStoreTest, ValuesOfAllThreeTypesSurviveCloseAndOpen) {
     EXPECT_EQ(readBytes(file()).rfind("kpx-settings 1 ", 0), 0u);
 }
 
+// A reader that watches a value skips its look-up while the revision stays: every way the
+// getters' answers can change must move it.
+TEST_F(SettingsStoreTest, TheRevisionMovesWithEveryChangeOfWhatTheGettersReturn) {
+    writeSampleStore();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"open", [&] { m_store.open(m_dir.string()); }},
+        {"set bool", [&] { m_store.setBoolForKey("flag", false); }},
+        {"set int", [&] { m_store.setIntegerForKey("count", 43); }},
+        {"set string", [&] { m_store.setStringForKey("name", "other"); }},
+        {"close", [&] { m_store.close(); }},
+        {"open without a directory", [&] { m_store.open(""); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const uint64_t before = m_store.revision();
+        change();
+        EXPECT_NE(m_store.revision(), before) << what;
+    }
+}
+
 TEST_F(SettingsStoreTest, AKeyReadAsAnotherTypeThanItWasWrittenWithGivesTheDefault) {
     m_store.setIntegerForKey("n", 5);
     m_store.setBoolForKey("b", true);

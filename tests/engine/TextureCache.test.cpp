@@ -105,6 +105,21 @@ TEST_F(TextureCacheTest, RemovingUnusedTexturesKeepsThoseASpriteShows) {
     EXPECT_EQ(cache.addImage("nodes/box_40x30.png"), sprite->getTexture());
 }
 
+// What the cache knows by name must never outlive the textures it lets go (ASan sees a stale one).
+TEST_F(TextureCacheTest, APictureAskedForAgainAfterItsTextureWasLetGoGetsANewOne) {
+    TextureCache& cache = TextureCache::instance();
+    for (const bool all : {true, false}) {
+        SCOPED_TRACE(all ? "removeAllTextures" : "removeUnusedTextures");
+        cache.addImage("nodes/box_40x30.png");
+        frames(1);  // only the cache holds it now
+        all ? cache.removeAllTextures() : cache.removeUnusedTextures();
+        EXPECT_EQ(cache.textureCount(), 0u);
+        EXPECT_EQ(cache.pictureSize("nodes/box_40x30.png"), Size(40, 30));
+        EXPECT_EQ(cache.textureCount(), 1u);
+        cache.removeAllTextures();
+    }
+}
+
 TEST_F(TextureCacheTest, RemovingAllTexturesLeavesSpritesTheirPictures) {
     engine::RefPtr<engine::Sprite> sprite(engine::Sprite::create("nodes/box_40x30.png"));
     TextureCache::instance().removeAllTextures();

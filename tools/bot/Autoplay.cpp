@@ -61,6 +61,10 @@ int piecesWith(const BoardKeys& board, SkillType skill) {
     return count;
 }
 
+bool verifySkippedCoinLookups = false;
+int coinLookupsVerified = 0;
+int coinLookupMismatches = 0;
+
 // The reward notice shows its banner a second after it came up; the banner pops in 0.5 s.
 constexpr uint64_t kBannerShownFrames = 100;
 
@@ -82,6 +86,7 @@ public:
           m_tutorial(m_session.host(), m_finger) {
         m_report.seed = options.session.seed;
         m_balance = storedCoins();
+        m_storeRevision = engine::SettingsStore::instance().revision();
         if (!options.economy) m_economy = Economy::Done;
         if (m_recording) {
             m_recording->level = options.session.level;
@@ -271,8 +276,18 @@ private:
         return true;
     }
 
-    // Counts a change of the stored balance to the attempt under way.
+    // Counts a change of the stored balance to the attempt under way (looked up only when the
+    // store has changed since: the bot watches it every frame).
     void countCoins(Screen screen) {
+        const uint64_t revision = engine::SettingsStore::instance().revision();
+        if (revision == m_storeRevision) {
+            if (verifySkippedCoinLookups) {
+                ++coinLookupsVerified;
+                coinLookupMismatches += storedCoins() != m_balance;
+            }
+            return;
+        }
+        m_storeRevision = revision;
         const int balance = storedCoins();
         if (balance == m_balance) return;
         const int change = balance - m_balance;
@@ -290,14 +305,15 @@ private:
     }
 
     bool onGame(const ScreenView& view) {
-        kpx_Atlas* board = m_session.board();
+        const kpx_Scene& scene = *static_cast<const kpx_Scene*>(view.layer);  // nothing is open over it
+        kpx_Atlas* board = scene.getBoard();
         if (m_awaitingRest && board && Bot::boardAtRest(*board)) {
             settle(view);
             m_awaitingRest = false;
         }
         // The engine scans for lines in its own update: a board that has just come to rest may still
         // clear a line that the fall made, so the finger waits until a frame has passed at rest.
-        m_quietFrames = !m_awaitingRest && m_session.takesSwap() ? m_quietFrames + 1 : 0;
+        m_quietFrames = !m_awaitingRest && GameSession::takesSwapUncovered(scene) ? m_quietFrames + 1 : 0;
         if (m_quietFrames < 2) return false;
         shootScreen();
         if (m_leaving) {  // the run's last tap has led to a new game
@@ -591,6 +607,7 @@ private:
     uint64_t m_askedAt = 0;
     int m_giftTaps = 0;            // on the current gift box
     int m_balance = 0;             // the stored coins last seen
+    uint64_t m_storeRevision = 0;  // ... at this revision of the settings store
     bool m_stopped = false;
 
     int m_wanted = 0;               // the level the run heads for
@@ -638,6 +655,13 @@ RunResult resultOf(Screen screen) {
     }
     return RunResult::Stuck;
 }
+
+void setVerifySkippedCoinLookups(bool on) {
+    verifySkippedCoinLookups = on;
+    coinLookupsVerified = coinLookupMismatches = 0;
+}
+int skippedCoinLookupsVerified() { return coinLookupsVerified; }
+int skippedCoinLookupMismatches() { return coinLookupMismatches; }
 
 RunReport autoplay(const AutoplayOptions& options, Recording* recording) {
     const auto start = Clock::now();

@@ -165,4 +165,11 @@ struct RunReport {
 // `recording` (may be null) is filled from scratch.
 RunReport autoplay(const AutoplayOptions& options, Recording* recording = nullptr);
 
+// The run looks the stored coins up only when the settings store's revision has moved since the
+// last look. For tests: with verification on, every look-up skipped is also made, and one that
+// finds another balance than the last one counts as a mismatch (process-wide counters).
+void setVerifySkippedCoinLookups(bool on);
+int skippedCoinLookupsVerified();
+int skippedCoinLookupMismatches();
+
 }  // namespace kpxbot

@@ -49,21 +49,23 @@ struct CellKeys {
 class BoardKeys {
 public:
     BoardKeys() = default;
-    BoardKeys(int rows, int cols) : m_rows(rows), m_cols(cols), m_cells(static_cast<size_t>(rows * cols)) {}
+    BoardKeys(int rows, int cols)
+        : m_rows(rows), m_cols(cols), m_cells(static_cast<size_t>(rows * cols)), m_facts(m_cells.size()) {}
     // Reads every cell of `board`; needs the board's play-mode engine for movability.
     static BoardKeys read(const kpx_Atlas& board);
 
     int rows() const { return m_rows; }
     int cols() const { return m_cols; }
     bool contains(Cell cell) const { return cell.row >= 0 && cell.col >= 0 && cell.row < m_rows && cell.col < m_cols; }
-    const CellKeys& at(Cell cell) const;
+    const CellKeys& at(Cell cell) const { return contains(cell) ? m_cells[indexOf(cell)] : m_outside; }
     // The piece of `cell`, or null when the cell is empty or outside the board.
-    const PieceKeys* piece(Cell cell) const;
+    const PieceKeys* piece(Cell cell) const {
+        const CellKeys& keys = at(cell);
+        return keys.hasPiece ? &keys.piece : nullptr;
+    }
     // Puts `keys` in `cell` (a board worked out from a level file rather than read); ignored
     // outside the board.
-    void set(Cell cell, const CellKeys& keys) {
-        if (contains(cell)) mutableAt(cell) = keys;
-    }
+    void set(Cell cell, const CellKeys& keys);
     // Exchanges the pieces of two cells, as a swap does (TrialSwap undoes it again).
     void swapPieces(Cell a, Cell b);
 
@@ -72,19 +74,40 @@ public:
     // removed; an origin that does not match, or is left out of checks, is a run of one. Empty
     // for an empty cell.
     std::vector<Cell> run(Cell origin, bool across) const;
-    // The size of that run as it would be with the pieces of `a` and `b` exchanged, without
-    // exchanging them or listing the run.
-    size_t runLengthAfterSwap(Cell origin, bool across, Cell a, Cell b) const;
+    // That run as it would be with the pieces of `a` and `b` exchanged, without exchanging them.
+    std::vector<Cell> runAfterSwap(Cell origin, bool across, Cell a, Cell b) const;
+    // With the pieces of `a` and `b` exchanged, a run of three or more passes through either of
+    // them, across or down (worked out without listing the runs: the planner asks for every pair).
+    bool makesLineAfterSwap(Cell a, Cell b) const;
 
 private:
-    CellKeys& mutableAt(Cell cell);
-    // pieceAt(cell) reads the board (as it is, or as a swap would leave it).
-    template <class PieceAt, class Visit>
-    void forEachInRun(Cell origin, bool across, PieceAt pieceAt, Visit visit) const;
+    // What a run needs of a cell's piece, kept beside the cells so that the planner's many trial
+    // runs compare small numbers instead of key strings.
+    struct RunFacts {
+        int matchKey = kNoPiece;  // the piece's MatchKey as a number of this board (kNoPiece: empty)
+        bool removing = false;
+        bool startsRun = false;   // matches, and is not left out of checks
+    };
+    static constexpr int kNoPiece = -1;
+
+    size_t indexOf(Cell cell) const { return static_cast<size_t>(cell.row * m_cols + cell.col); }
+    void refreshFacts(Cell cell);
+    // Two cells whose pieces are taken as exchanged, by index (-1: outside the board).
+    struct Exchange {
+        int first;
+        int second;
+    };
+    Exchange exchangeOf(Cell a, Cell b) const;
+    // Visits the run through `origin` as `run` lists it, on the board as it would be with the
+    // pieces of the exchange's cells exchanged (the same cell twice: as it is).
+    template <class Visit>
+    void forEachInRun(Cell origin, bool across, Exchange exchange, Visit visit) const;
 
     int m_rows = 0;
     int m_cols = 0;
     std::vector<CellKeys> m_cells;
+    std::vector<RunFacts> m_facts;          // by cell index
+    std::vector<std::string> m_matchKeys;   // the MatchKeys met so far, numbered in order
     CellKeys m_outside;
 };
 

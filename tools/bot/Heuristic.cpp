@@ -1,7 +1,6 @@
 #include "Heuristic.h"
 
 #include <algorithm>
-#include <set>
 
 #include "kpx_GameLayer.h"
 #include "kpx_Grid.h"
@@ -89,17 +88,33 @@ int scoreSwap(BoardKeys& board, const SwapOutcome& swap, const Goals& goals) {
     if (swap.combination) return kCombination + worth(dragged.skill) + worth(other.skill);
 
     int score = specialMade(dragged, swap.runs[0], swap.runs[1]) + specialMade(other, swap.runs[2], swap.runs[3]);
-    std::set<Cell> removed;
-    for (const std::vector<Cell>& run : swap.runs)
-        if (run.size() >= 3) removed.insert(run.begin(), run.end());
-    std::set<Cell> hitBeside;
+    // Each cell counts once: marked by index as removed by a line, or as a goal piece hit beside one.
+    enum Mark : unsigned char { kNone, kRemoved, kHitBeside };
+    std::vector<Mark> marks(static_cast<size_t>(after.rows() * after.cols()), kNone);
+    const auto markOf = [&marks, cols = after.cols()](Cell cell) -> Mark& {
+        return marks[static_cast<size_t>(cell.row * cols + cell.col)];
+    };
+    std::vector<Cell> removed;
+    removed.reserve(swap.runs[0].size() + swap.runs[1].size() + swap.runs[2].size() + swap.runs[3].size());
+    for (const std::vector<Cell>& run : swap.runs) {
+        if (run.size() < 3) continue;
+        for (Cell cell : run) {
+            if (markOf(cell) != kNone) continue;
+            markOf(cell) = kRemoved;
+            removed.push_back(cell);
+        }
+    }
+    int hitBeside = 0;
     for (Cell cell : removed) {
         score += kPerPiece + kPerGoal * goalsReachedAt(after, cell, goals);
         if (after.at(cell).piece.skill != SKILL_NONE) score += kPerSpecialSetOff;
-        for (Cell next : goalsHitBeside(after, cell, goals))
-            if (!removed.count(next)) hitBeside.insert(next);
+        for (Cell next : goalsHitBeside(after, cell, goals)) {
+            if (markOf(next) != kNone) continue;
+            markOf(next) = kHitBeside;
+            ++hitBeside;
+        }
     }
-    return score + kPerGoal * static_cast<int>(hitBeside.size());
+    return score + kPerGoal * hitBeside;
 }
 
 }  // namespace kpxbot

@@ -80,6 +80,7 @@ bool isExactly(const engine::Node* node) {
 ScreenView dialogOn(const engine::Scene& scene) {
     engine::Node *reward = nullptr, *freeCoins = nullptr, *shop = nullptr;
     for (engine::Node* child : scene.getChildren()) {
+        if (isExactly<kpx_Scene>(child)) continue;  // the game scene layer, beside them most frames
         if (!reward && isExactly<kpx_RewardLayer>(child)) reward = child;
         if (!freeCoins && isExactly<kpx_FreeCoins>(child)) freeCoins = child;
         if (!shop && isExactly<kpx_BuyGold>(child)) shop = child;
@@ -96,7 +97,37 @@ engine::Node* loadingOn(const engine::Scene& scene) {
     return nullptr;
 }
 
+// The node as the game scene layer, or null: the exact type test first, as it holds most frames.
+kpx_Scene* gameSceneOf(engine::Node* node) {
+    if (node && isExactly<kpx_Scene>(node)) return static_cast<kpx_Scene*>(node);
+    return dynamic_cast<kpx_Scene*>(node);
+}
+
 const kpx_Gift* giftOf(const ScreenView& view) { return dynamic_cast<const kpx_Gift*>(view.layer); }
+
+// A screen's layer as the class the bot reads its layout by; at most one is set, since welcome,
+// map and modal layers are unrelated classes. The cast the screen points to goes first: the bot
+// asks every frame a screen is up, and a failed cast costs far more than one that holds.
+struct LayoutLayer {
+    const kpx_Welcome* welcome = nullptr;
+    const kpx_LevelScene* map = nullptr;
+    const kpx_ModalLayer* modal = nullptr;
+};
+
+LayoutLayer layoutLayerOf(const ScreenView& view) {
+    LayoutLayer layer;
+    const auto welcome = [&] { return (layer.welcome = dynamic_cast<const kpx_Welcome*>(view.layer)) != nullptr; };
+    const auto map = [&] { return (layer.map = dynamic_cast<const kpx_LevelScene*>(view.layer)) != nullptr; };
+    const auto modal = [&] { return (layer.modal = dynamic_cast<const kpx_ModalLayer*>(view.layer)) != nullptr; };
+    switch (view.screen) {
+        case Screen::Welcome: welcome() || map() || modal(); break;
+        case Screen::Map: map() || welcome() || modal(); break;
+        case Screen::Loading:
+        case Screen::Reward: break;  // found as exactly their own classes, neither of these
+        default: modal() || welcome() || map(); break;
+    }
+    return layer;
+}
 
 }  // namespace
 
@@ -129,7 +160,7 @@ ScreenView currentScreen() {
     engine::Scene* running = engine::Director::instance().getRunningScene();
     if (!running) return {};
     if (const ScreenView dialog = dialogOn(*running); dialog.layer) return dialog;
-    if (auto* game = dynamic_cast<kpx_Scene*>(running->getChildByTag(kpx_Scene::kSceneTag))) return overGame(*game);
+    if (kpx_Scene* game = gameSceneOf(running->getChildByTag(kpx_Scene::kSceneTag))) return overGame(*game);
     if (engine::Node* gift = running->getChildByTag(kpx_LevelScene::kGiftTag)) return {Screen::GiftBox, gift};
     if (engine::Node* map = running->getChildByTag(kpx_LevelScene::kMapTag)) return {Screen::Map, map};
     if (engine::Node* welcome = running->getChildByTag(kpx_Welcome::kWelcomeTag)) return {Screen::Welcome, welcome};
@@ -138,24 +169,22 @@ ScreenView currentScreen() {
 }
 
 engine::ui::Widget* layoutButton(const ScreenView& view, const char* name) {
+    const LayoutLayer layer = layoutLayerOf(view);
     const engine::Node* root = nullptr;
-    if (const auto* welcome = dynamic_cast<const kpx_Welcome*>(view.layer)) {
-        root = welcome->getUILayer();
-    } else if (const auto* map = dynamic_cast<const kpx_LevelScene*>(view.layer)) {
-        root = map->getUILayer();
-    } else if (const auto* modal = dynamic_cast<const kpx_ModalLayer*>(view.layer)) {
-        root = modal->getLayout();
-    }
+    if (layer.welcome) root = layer.welcome->getUILayer();
+    if (layer.map) root = layer.map->getUILayer();
+    if (layer.modal) root = layer.modal->getLayout();
     engine::ui::Widget* button = root ? engine::ui::findWidgetByName(root, name) : nullptr;
     return button && button->acceptsTouches() ? button : nullptr;
 }
 
 bool isBusy(const ScreenView& view) {
-    if (const auto* welcome = dynamic_cast<const kpx_Welcome*>(view.layer)) return welcome->isBusy();
-    if (const auto* map = dynamic_cast<const kpx_LevelScene*>(view.layer)) return map->isBusy();
-    if (const auto* win = dynamic_cast<const kpx_Win*>(view.layer)) return win->isBusy() || win->isShowingStars();
-    if (const auto* modal = dynamic_cast<const kpx_ModalLayer*>(view.layer)) return modal->isBusy();
-    return false;
+    const LayoutLayer layer = layoutLayerOf(view);
+    if (layer.welcome) return layer.welcome->isBusy();
+    if (layer.map) return layer.map->isBusy();
+    if (!layer.modal) return false;
+    if (const auto* win = dynamic_cast<const kpx_Win*>(layer.modal)) return win->isBusy() || win->isShowingStars();
+    return layer.modal->isBusy();
 }
 
 bool boosterButton(const ScreenView& game, int kind, engine::Rect& shown, int& count) {

@@ -72,14 +72,19 @@ kpx_GameLayer* GameSession::hud() const {
 
 bool GameSession::takesSwap() const {
     const kpx_Scene* scene = gameScene();
-    if (!scene || !scene->isTouchEnabled() || !scene->getBoard()) return false;
+    if (!scene) return false;
     for (int tag : {kpx_Scene::kItemDialogTag, kpx_Scene::kPauseTag, kpx_Scene::kWinTag, kpx_Scene::kLoseTag,
                     kpx_Scene::kRateTag, kpx_Scene::kRebornTag}) {
         if (scene->getChildByTag(tag)) return false;
     }
-    const kpx_GameLayer* hud = scene->getHUD();
+    return takesSwapUncovered(*scene);
+}
+
+bool GameSession::takesSwapUncovered(const kpx_Scene& scene) {
+    if (!scene.isTouchEnabled() || !scene.getBoard()) return false;
+    const kpx_GameLayer* hud = scene.getHUD();
     if (hud && hud->getMovesLeft() < 1 && hud->getTimeLeft() < 1) return false;
-    return Bot::boardAtRest(*scene->getBoard());
+    return Bot::boardAtRest(*scene.getBoard());
 }
 
 }  // namespace kpxbot

@@ -54,6 +54,9 @@ public:
     // A swap on the board would be taken now: the game scene takes touches (play has started, no
     // dialog or screen is open, moves or seconds are left) and the board is at rest.
     bool takesSwap() const;
+    // The same for a game scene known to have no dialog or screen open over it (as Screens.h
+    // finds the game screen).
+    static bool takesSwapUncovered(const kpx_Scene& scene);
 
 protected:
     enum class Start { Welcome, Level };

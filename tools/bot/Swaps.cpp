@@ -22,11 +22,7 @@ bool swappable(const BoardKeys& board, Cell from, Cell to) {
 // trySwap's verdict without listing the runs: the planner tries every pair, and most make nothing.
 bool isLegal(const BoardKeys& board, Cell from, Cell to) {
     if (!swappable(board, from, to)) return false;
-    if (combines(*board.piece(from), *board.piece(to))) return true;
-    for (Cell cell : {to, from})
-        for (bool across : {true, false})
-            if (board.runLengthAfterSwap(cell, across, from, to) >= 3) return true;
-    return false;
+    return combines(*board.piece(from), *board.piece(to)) || board.makesLineAfterSwap(from, to);
 }
 
 }  // namespace
@@ -35,20 +31,20 @@ bool SwapOutcome::makesLine() const {
     return std::any_of(runs.begin(), runs.end(), [](const std::vector<Cell>& run) { return run.size() >= 3; });
 }
 
-SwapOutcome trySwap(BoardKeys& board, Cell from, Cell to, bool& legal) {
+SwapOutcome trySwap(const BoardKeys& board, Cell from, Cell to, bool& legal) {
     SwapOutcome outcome;
     outcome.from = from;
     outcome.to = to;
     legal = false;
     if (!swappable(board, from, to)) return outcome;
     outcome.combination = combines(*board.piece(from), *board.piece(to));
-    TrialSwap trial(board, from, to);
-    outcome.runs = {board.run(to, true), board.run(to, false), board.run(from, true), board.run(from, false)};
+    outcome.runs = {board.runAfterSwap(to, true, from, to), board.runAfterSwap(to, false, from, to),
+                    board.runAfterSwap(from, true, from, to), board.runAfterSwap(from, false, from, to)};
     legal = outcome.combination || outcome.makesLine();
     return outcome;
 }
 
-std::vector<SwapOutcome> legalSwaps(BoardKeys board) {
+std::vector<SwapOutcome> legalSwaps(const BoardKeys& board) {
     std::vector<SwapOutcome> swaps;
     for (int r = 0; r < board.rows(); ++r) {
         for (int c = 0; c < board.cols(); ++c) {

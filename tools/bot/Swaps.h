@@ -1,7 +1,7 @@
 #pragma once
 // The swaps a player could make on a board at rest: two orthogonal neighbours, both movable, whose
 // exchange makes a line of three or more or combines two specials (or a colour clearer with a
-// plain matching piece), as the swap mode accepts them. Worked out on a copy of the board.
+// plain matching piece), as the swap mode accepts them. The board is only read.
 
 #include <array>
 #include <vector>
@@ -23,10 +23,10 @@ struct SwapOutcome {
 
 // The outcome of dragging `from` onto its neighbour `to`; `legal` is false when the swap mode
 // would refuse it (a piece missing or not movable, or neither a line nor a combination). The
-// board is tried on and left as it was.
-SwapOutcome trySwap(BoardKeys& board, Cell from, Cell to, bool& legal);
+// board is left as it is.
+SwapOutcome trySwap(const BoardKeys& board, Cell from, Cell to, bool& legal);
 
 // Every legal swap, each pair once (dragged rightwards or downwards), in cell order.
-std::vector<SwapOutcome> legalSwaps(BoardKeys board);
+std::vector<SwapOutcome> legalSwaps(const BoardKeys& board);
 
 }  // namespace kpxbot
