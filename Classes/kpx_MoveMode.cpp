@@ -158,6 +158,7 @@ void kpx_MoveMode::update(float dt) {
         return isMoving(obj);
     });
     m_canTouch = !m_isBusy && !removing;
+    m_restStamp = m_canTouch ? kpx_StateStamp::now() : 0;
     if (!m_isBusy && !isCellRemoving()) {
         tutorial()->setIsTimeToTutorial(m_canTouch);
         CheckAndRemoveChain();
@@ -368,23 +369,28 @@ void kpx_MoveMode::getColAndRowChain(kpx_Obj* obj, ObjList& list, kpx_Obj*& cros
 }
 
 bool kpx_MoveMode::s_verifyQuietScans = false;
-int kpx_MoveMode::s_quietScansVerified = 0;
-int kpx_MoveMode::s_quietScanMismatches = 0;
-int kpx_MoveMode::s_searchesVerified = 0;
-int kpx_MoveMode::s_searchMismatches = 0;
+kpx_MoveMode::SkipCheck kpx_MoveMode::s_quietScans;
+kpx_MoveMode::SkipCheck kpx_MoveMode::s_searches;
+kpx_MoveMode::SkipCheck kpx_MoveMode::s_removalWalks;
+kpx_MoveMode::SkipCheck kpx_MoveMode::s_restWalks;
 
 // The scan reads nothing else of the board until it finds a line: the pieces, their records and
-// cells, and whether they are marked or being removed. Every piece starts the scan not left out.
-void kpx_MoveMode::resetAndReadScanInputs(std::vector<ScanInput>& inputs) {
+// cells, whether they are marked, being removed or left out.
+void kpx_MoveMode::readScanInputs(std::vector<ScanInput>& inputs) const {
     const int cells = m_atlas ? m_rows * m_cols : 0;
     inputs.resize(static_cast<size_t>(cells));
     for (int cell = 0; cell < cells; ++cell) {
-        kpx_Obj* obj = m_atlas->objOfCell(cell);
-        if (obj) obj->setIgnoreCheck(false);
-        inputs[static_cast<size_t>(cell)] = obj ? ScanInput{obj, &obj->getRecord(), obj->getRow(), obj->getCol(),
-                                                            obj->getIsNeedRemove(), obj->getIsRemoveing()}
-                                                : ScanInput{};
+        const kpx_Obj* obj = m_atlas->objOfCell(cell);
+        inputs[static_cast<size_t>(cell)] =
+            obj ? ScanInput{obj, &obj->getRecord(), obj->getRow(), obj->getCol(), obj->getIsNeedRemove(),
+                            obj->getIsRemoveing(), obj->getIgnoreCheck()}
+                : ScanInput{};
     }
+}
+
+void kpx_MoveMode::resetIgnoreChecks() {
+    for (int cell = 0, cells = m_atlas ? m_rows * m_cols : 0; cell < cells; ++cell)
+        if (kpx_Obj* obj = m_atlas->objOfCell(cell)) obj->setIgnoreCheck(false);
 }
 
 template <class PieceAt>
@@ -408,22 +414,41 @@ bool kpx_MoveMode::hasLine(const PieceAt& pieces) const {
     return found;
 }
 
+// A scan that finds no line changes nothing but the reset of the pieces left out, which is part of
+// the state it leaves: with the stamp where that scan left it, a scan would find no line.
+void kpx_MoveMode::CheckAndRemoveChain() {
+    const bool unchanged = m_quietScanStamp == kpx_StateStamp::now();
+    if (unchanged && s_verifyQuietScans) verifySkippedScan();
+    if (!unchanged) {
+        const bool lineFound = scanForLines();
+        m_quietScanStamp = lineFound ? 0 : kpx_StateStamp::now();
+        if (!lineFound && s_verifyQuietScans) readScanInputs(m_quietScan);
+    }
+    if (!m_isTouching) {
+        m_firstObj = nullptr;
+        m_secondObj = nullptr;
+    }
+    removeObj();
+    if (gameFinished() && m_atlas) m_atlas->toRemoveExistingSkill();
+}
+
+void kpx_MoveMode::verifySkippedScan() {
+    readScanInputs(m_scanInputs);
+    PieceMatrix pieces(m_pieceCells);
+    pieces.read(m_atlas);
+    s_quietScans.count(m_scanInputs != m_quietScan || hasLine(pieces));
+}
+
 // Until a line is found the scan only reads the board, so it reads the piece matrix once and
 // counts the runs there; a line found is listed from the board itself, and the matrix is read
 // again once the line has changed the board.
-void kpx_MoveMode::CheckAndRemoveChain() {
-    // A board whose scan inputs are those of the last scan that found no line holds no line.
-    resetAndReadScanInputs(m_scanInputs);
-    const bool unchanged = m_quietScanValid && m_scanInputs == m_quietScan;
+bool kpx_MoveMode::scanForLines() {
+    resetIgnoreChecks();
     PieceMatrix pieces(m_pieceCells);
-    if (!unchanged || s_verifyQuietScans) pieces.read(m_atlas);
-    if (unchanged && s_verifyQuietScans) {
-        ++s_quietScansVerified;
-        s_quietScanMismatches += hasLine(pieces);
-    }
+    pieces.read(m_atlas);
     bool lineFound = false;
     ObjList hRun, vRun;
-    if (!unchanged) forEachCell([&](int r, int c) {
+    forEachCell([&](int r, int c) {
         kpx_Obj* obj = pieces(r, c);
         if (!startsLine(pieces, obj)) return true;
         lineFound = true;
@@ -449,15 +474,7 @@ void kpx_MoveMode::CheckAndRemoveChain() {
         pieces.read(m_atlas);
         return true;
     });
-    m_quietScanValid = !lineFound;
-    if (!unchanged && !lineFound) m_quietScan.swap(m_scanInputs);
-
-    if (!m_isTouching) {
-        m_firstObj = nullptr;
-        m_secondObj = nullptr;
-    }
-    removeObj();
-    if (gameFinished() && m_atlas) m_atlas->toRemoveExistingSkill();
+    return lineFound;
 }
 
 void kpx_MoveMode::scoreLine(const ObjList& removal) {
@@ -561,12 +578,16 @@ void kpx_MoveMode::markRemove(kpx_Obj* obj, int index) {
 void kpx_MoveMode::removeObj() {
     m_isBusy = true;
     if (!m_atlas || kpx_Obj::countOfIsNeedRemove() == 0) return;
-    // Each cell is read when its turn comes: a removal started here may change cells further on.
-    for (int cell = 0, cells = m_rows * m_cols; cell < cells; ++cell) {
-        kpx_Obj* obj = m_atlas->objOfCell(cell);
-        if (obj && obj->getIsNeedRemove() && !obj->getIgnoreCheck() && !obj->getIsRemoveing())
-            CheckObj(obj, SKILL_NONE);
+    // A walk that started nothing changed nothing, and the next one at the same stamp would not either.
+    const uint64_t before = kpx_StateStamp::now();
+    if (before == m_idleRemovalStamp) {
+        if (s_verifyQuietScans) s_removalWalks.count(anyObj(waitsForRemoval));
+        return;
     }
+    // Each cell is read when its turn comes: a removal started here may change cells further on.
+    for (int cell = 0, cells = m_rows * m_cols; cell < cells; ++cell)
+        if (kpx_Obj* obj = m_atlas->objOfCell(cell); obj && waitsForRemoval(obj)) CheckObj(obj, SKILL_NONE);
+    if (kpx_StateStamp::now() == before) m_idleRemovalStamp = before;
 }
 
 // ---- hints -----------------------------------------------------------------------------------
@@ -623,28 +644,31 @@ std::vector<int> kpx_MoveMode::searchedMoveCells() const {
 bool kpx_MoveMode::restingBoardHasMove() {
     if (gameFinished()) return true;
     if (!m_atlas) return false;
-    readSearchInputs(m_searchInputs);
-    if (m_searchedValid && m_searchInputs == m_searchedInputs) {
+    if (m_searchedStamp == kpx_StateStamp::now()) {
         // Verified by the move itself: an equal board gives the same first move, not only an answer.
         if (s_verifyQuietScans) {
-            ++s_searchesVerified;
-            s_searchMismatches += searchedMoveCells() != m_searchedMove;
+            readSearchInputs(m_searchInputs);
+            s_searches.count(m_searchInputs != m_searchedInputs || searchedMoveCells() != m_searchedMove);
         }
         return m_searchedHasMove;
     }
     m_searchedHasMove = kpx_MoveSearch::hasMove(*this, *m_atlas, kpx_MoveSearch::kStalemate);
-    if (s_verifyQuietScans) m_searchedMove = searchedMoveCells();
-    m_searchedInputs.swap(m_searchInputs);
-    m_searchedValid = true;
+    m_searchedStamp = kpx_StateStamp::now();
+    if (s_verifyQuietScans) {
+        m_searchedMove = searchedMoveCells();
+        readSearchInputs(m_searchedInputs);
+    }
     return m_searchedHasMove;
 }
 
+// Nothing moved or was being removed at the start of the frame's update: with the stamp where it
+// stood then and nothing marked, nothing has started since (a move starts with a change the stamp
+// counts).
 void kpx_MoveMode::CheckStalemate() {
     if (m_isStalemateMoving) return;
-    if (anyObj([](const kpx_Obj* obj) {
-            return isMoving(obj) || obj->getIsRemoveing() || obj->getIsNeedRemove();
-        }))
-        return;
+    const bool atRest = m_restStamp == kpx_StateStamp::now() && kpx_Obj::countOfIsNeedRemove() == 0;
+    if (atRest && s_verifyQuietScans) s_restWalks.count(anyObj(isBusyPiece));
+    if (!atRest && anyObj(isBusyPiece)) return;
     const bool hasMove = restingBoardHasMove();
     if (hasMove || !isDeadBoardKept()) m_deadBoard.clear();
     if (hasMove || !m_deadBoard.empty()) return;

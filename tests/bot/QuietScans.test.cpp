@@ -33,10 +33,11 @@ TEST_F(QuietScans, ASkippedScanWouldHaveFoundNoLine) {
         options.boosters = boosters;
         kpxbot::autoplay(options);
     }
-    EXPECT_GT(kpx_MoveMode::getQuietScansVerified(), 1000);
-    EXPECT_EQ(kpx_MoveMode::getQuietScanMismatches(), 0);
-    EXPECT_GT(kpx_MoveMode::getSearchesVerified(), 1000);
-    EXPECT_EQ(kpx_MoveMode::getSearchMismatches(), 0);
+    for (const kpx_MoveMode::SkipCheck* check : {&kpx_MoveMode::quietScanChecks(), &kpx_MoveMode::searchChecks(),
+                                                 &kpx_MoveMode::removalWalkChecks(), &kpx_MoveMode::restWalkChecks()}) {
+        EXPECT_GT(check->verified, 1000);
+        EXPECT_EQ(check->mismatches, 0);
+    }
 }
 
 TEST_F(QuietScans, AFillOnlyDrawnWouldHaveMovedNothing) {
