@@ -369,10 +369,10 @@ void kpx_MoveMode::getColAndRowChain(kpx_Obj* obj, ObjList& list, kpx_Obj*& cros
 }
 
 bool kpx_MoveMode::s_verifyQuietScans = false;
-kpx_MoveMode::SkipCheck kpx_MoveMode::s_quietScans;
-kpx_MoveMode::SkipCheck kpx_MoveMode::s_searches;
-kpx_MoveMode::SkipCheck kpx_MoveMode::s_removalWalks;
-kpx_MoveMode::SkipCheck kpx_MoveMode::s_restWalks;
+kpx_SkipCheck kpx_MoveMode::s_quietScans;
+kpx_SkipCheck kpx_MoveMode::s_searches;
+kpx_SkipCheck kpx_MoveMode::s_removalWalks;
+kpx_SkipCheck kpx_MoveMode::s_restWalks;
 
 // The scan reads nothing else of the board until it finds a line: the pieces, their records and
 // cells, whether they are marked, being removed or left out.

@@ -82,22 +82,14 @@ public:
     // and a board found at rest with nothing moving is still at rest. With verifying on (tests),
     // each skipped step is also run read-only (the search in full, to its first move) and one that
     // would have come out differently counted.
-    struct SkipCheck {
-        int verified = 0;
-        int mismatches = 0;
-        void count(bool mismatch) {
-            ++verified;
-            mismatches += static_cast<int>(mismatch);
-        }
-    };
     static void setVerifyQuietScans(bool on) {
         s_verifyQuietScans = on;
-        s_quietScans = s_searches = s_removalWalks = s_restWalks = SkipCheck{};
+        s_quietScans = s_searches = s_removalWalks = s_restWalks = kpx_SkipCheck{};
     }
-    static const SkipCheck& quietScanChecks() { return s_quietScans; }
-    static const SkipCheck& searchChecks() { return s_searches; }
-    static const SkipCheck& removalWalkChecks() { return s_removalWalks; }
-    static const SkipCheck& restWalkChecks() { return s_restWalks; }
+    static const kpx_SkipCheck& quietScanChecks() { return s_quietScans; }
+    static const kpx_SkipCheck& searchChecks() { return s_searches; }
+    static const kpx_SkipCheck& removalWalkChecks() { return s_removalWalks; }
+    static const kpx_SkipCheck& restWalkChecks() { return s_restWalks; }
 
     // ---- hints ----
     void tipsTimer(float dt);
@@ -171,10 +163,10 @@ private:
     bool hasLine(const PieceAt& pieces) const;
 
     static bool s_verifyQuietScans;
-    static SkipCheck s_quietScans;
-    static SkipCheck s_searches;
-    static SkipCheck s_removalWalks;
-    static SkipCheck s_restWalks;
+    static kpx_SkipCheck s_quietScans;
+    static kpx_SkipCheck s_searches;
+    static kpx_SkipCheck s_removalWalks;
+    static kpx_SkipCheck s_restWalks;
     // All the dead-board search reads of a cell: its piece's record, special kind and cell (the
     // piece's overlay is found by the piece's own cell), and whether the cell's overlay keeps its
     // piece from being swapped.

@@ -19,6 +19,17 @@ private:
     static inline uint64_t s_stamp = 1;  // 0: "never", for a cache that holds no answer yet
 };
 
+// With verifying on (tests), a step skipped on an unchanged stamp is also run read-only: counts
+// of such checks and of those that came out differently from the answer kept.
+struct kpx_SkipCheck {
+    int verified = 0;
+    int mismatches = 0;
+    void count(bool mismatch) {
+        ++verified;
+        mismatches += static_cast<int>(mismatch);
+    }
+};
+
 // A property whose changes bump the state stamp.
 #define KPX_STAMPED_PROPERTY(Type, Name)                          \
 protected:                                                        \

@@ -33,7 +33,7 @@ TEST_F(QuietScans, ASkippedScanWouldHaveFoundNoLine) {
         options.boosters = boosters;
         kpxbot::autoplay(options);
     }
-    for (const kpx_MoveMode::SkipCheck* check : {&kpx_MoveMode::quietScanChecks(), &kpx_MoveMode::searchChecks(),
+    for (const kpx_SkipCheck* check : {&kpx_MoveMode::quietScanChecks(), &kpx_MoveMode::searchChecks(),
                                                  &kpx_MoveMode::removalWalkChecks(), &kpx_MoveMode::restWalkChecks()}) {
         EXPECT_GT(check->verified, 1000);
         EXPECT_EQ(check->mismatches, 0);
@@ -49,6 +49,8 @@ TEST_F(QuietScans, AFillOnlyDrawnWouldHaveMovedNothing) {
     kpxbot::autoplay(options);
     EXPECT_GT(kpx_flopLogic::getRepeatedFillsVerified(), 1000);
     EXPECT_EQ(kpx_flopLogic::getRepeatedFillMismatches(), 0);
+    EXPECT_GT(kpx_flopLogic::readinessChecks().verified, 1000);
+    EXPECT_EQ(kpx_flopLogic::readinessChecks().mismatches, 0);
 }
 
 }  // namespace
