@@ -32,29 +32,16 @@ kpx_TutorialManager* tutorial() { return kpx_TutorialManager::getInstance(); }
 bool gameFinished() { return kpx_UserData::sharedUserData()->getisGameFinished(); }
 bool gameCompleted() { return kpx_UserData::sharedUserData()->getisGameCompleted(); }
 
-// The board's piece matrix as read at one moment; (row, col) outside the board is null, as on the
-// board. Valid until something moves, adds or takes away a piece.
-class PieceMatrix {
-public:
-    // `cells` is the storage, kept by the caller so that a read allocates nothing.
-    explicit PieceMatrix(std::vector<kpx_Obj*>& cells) : m_cells(cells) {}
-    void read(const kpx_Atlas* atlas) {
-        m_rows = atlas ? atlas->getRows() : 0;
-        m_cols = atlas ? atlas->getCols() : 0;
-        m_cells.resize(static_cast<size_t>(m_rows * m_cols));
-        for (int r = 0; r < m_rows; ++r)
-            for (int c = 0; c < m_cols; ++c) m_cells[static_cast<size_t>(r * m_cols + c)] = atlas->getObj(r, c);
-    }
-    kpx_Obj* operator()(int row, int col) const {
-        if (row < 0 || col < 0 || row >= m_rows || col >= m_cols) return nullptr;
-        return m_cells[static_cast<size_t>(row * m_cols + col)];
-    }
+// A MatchKey as one number: equal numbers are equal keys for keys of up to 7 characters; longer
+// keys all share kLongKey and are compared as text.
+constexpr uint64_t kLongKey = ~uint64_t{0};
 
-private:
-    int m_rows = 0;
-    int m_cols = 0;
-    std::vector<kpx_Obj*>& m_cells;
-};
+uint64_t packedKey(const std::string& key) {
+    if (key.size() > 7) return kLongKey;
+    uint64_t packed = key.size();
+    for (const char ch : key) packed = packed << 8 | static_cast<unsigned char>(ch);
+    return packed;
+}
 
 // ---- the combination table -------------------------------------------------------------------
 
@@ -393,25 +380,41 @@ void kpx_MoveMode::resetIgnoreChecks() {
         if (kpx_Obj* obj = m_atlas->objOfCell(cell)) obj->setIgnoreCheck(false);
 }
 
-template <class PieceAt>
-bool kpx_MoveMode::startsLine(const PieceAt& pieces, kpx_Obj* obj) const {
-    if (!obj || obj->getIsNeedRemove() || obj->getIgnoreCheck()) return false;
-    const auto chainLength = [this, &pieces, obj](int dRow, int dCol) {
-        size_t length = 0;
-        forEachInChain(pieces, obj, dRow, dCol, [&length](kpx_Obj*) { ++length; });
-        return length;
-    };
-    return std::max(chainLength(0, 1), chainLength(1, 0)) >= 3;
+// Read once per scan and again after each line found, so that counting runs touches no piece.
+void kpx_MoveMode::readScanCells() {
+    const int cells = m_atlas ? m_rows * m_cols : 0;
+    m_scanCells.resize(static_cast<size_t>(cells));
+    for (int cell = 0; cell < cells; ++cell) {
+        ScanCell& at = m_scanCells[static_cast<size_t>(cell)];
+        at = ScanCell{};
+        kpx_Obj* obj = m_atlas->objOfCell(cell);
+        if (!obj) continue;
+        const OBJ& record = obj->getRecord();
+        at = {obj, &record.MatchKey, packedKey(record.MatchKey), obj->getRow(), obj->getCol(), !obj->getIsRemoveing(),
+              !obj->getIsNeedRemove() && !obj->getIgnoreCheck() && kpx_isFlag(record.CanMatch, 'Y')};
+    }
 }
 
-template <class PieceAt>
-bool kpx_MoveMode::hasLine(const PieceAt& pieces) const {
-    bool found = false;
-    forEachCell([&](int r, int c) {
-        found = startsLine(pieces, pieces(r, c));
-        return !found;
-    });
-    return found;
+// Runs stop at the board's edge, an empty cell, a piece being removed or another MatchKey.
+int kpx_MoveMode::runLength(const ScanCell& from, int dRow, int dCol) const {
+    const auto passes = [this, &from](int r, int c) {
+        if (r < 0 || c < 0 || r >= m_rows || c >= m_cols) return false;
+        const ScanCell& next = m_scanCells[static_cast<size_t>(r * m_cols + c)];
+        return next.open && next.key == from.key && (from.key != kLongKey || *next.matchKey == *from.matchKey);
+    };
+    int length = 1;
+    for (int r = from.row - dRow, c = from.col - dCol; passes(r, c); r -= dRow, c -= dCol) ++length;
+    for (int r = from.row + dRow, c = from.col + dCol; passes(r, c); r += dRow, c += dCol) ++length;
+    return length;
+}
+
+bool kpx_MoveMode::startsLine(const ScanCell& at) const {
+    return at.starts && (runLength(at, 0, 1) >= 3 || runLength(at, 1, 0) >= 3);
+}
+
+bool kpx_MoveMode::hasLine() {
+    readScanCells();
+    return std::any_of(m_scanCells.begin(), m_scanCells.end(), [this](const ScanCell& at) { return startsLine(at); });
 }
 
 // A scan that finds no line changes nothing but the reset of the pieces left out, which is part of
@@ -434,23 +437,21 @@ void kpx_MoveMode::CheckAndRemoveChain() {
 
 void kpx_MoveMode::verifySkippedScan() {
     readScanInputs(m_scanInputs);
-    PieceMatrix pieces(m_pieceCells);
-    pieces.read(m_atlas);
-    s_quietScans.count(m_scanInputs != m_quietScan || hasLine(pieces));
+    s_quietScans.count(m_scanInputs != m_quietScan || hasLine());
 }
 
-// Until a line is found the scan only reads the board, so it reads the piece matrix once and
-// counts the runs there; a line found is listed from the board itself, and the matrix is read
-// again once the line has changed the board.
+// Until a line is found the scan only reads the board, so it reads the cells once and counts the
+// runs there; a line found is listed from the board itself, and the cells are read again once the
+// line has changed the board.
 bool kpx_MoveMode::scanForLines() {
     resetIgnoreChecks();
-    PieceMatrix pieces(m_pieceCells);
-    pieces.read(m_atlas);
+    readScanCells();
     bool lineFound = false;
     ObjList hRun, vRun;
     forEachCell([&](int r, int c) {
-        kpx_Obj* obj = pieces(r, c);
-        if (!startsLine(pieces, obj)) return true;
+        const ScanCell& at = m_scanCells[static_cast<size_t>(r * m_cols + c)];
+        if (!startsLine(at)) return true;
+        kpx_Obj* obj = at.obj;
         lineFound = true;
         hRun.clear();
         vRun.clear();
@@ -471,7 +472,7 @@ bool kpx_MoveMode::scanForLines() {
             return false;  // later lines wait for the next scan
         }
         markLine(removal, hRun, vRun);
-        pieces.read(m_atlas);
+        readScanCells();
         return true;
     });
     return lineFound;

@@ -20,6 +20,7 @@
 // Index: creation; board interface; swap; lines and specials; removal; hints; reshuffle.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -156,11 +157,21 @@ private:
     static bool isBusyPiece(const kpx_Obj* obj) {
         return isMoving(obj) || obj->getIsRemoveing() || obj->getIsNeedRemove();
     }
-    // `obj` is unmarked, not left out, and has a run of three or more through it.
-    template <class PieceAt>
-    bool startsLine(const PieceAt& pieces, kpx_Obj* obj) const;
-    template <class PieceAt>
-    bool hasLine(const PieceAt& pieces) const;
+    // What a scan reads of a cell's piece (none: all empty, and no run passes).
+    struct ScanCell {
+        kpx_Obj* obj = nullptr;
+        const std::string* matchKey = nullptr;
+        uint64_t key = 0;  // the MatchKey as a number
+        int row = 0;       // the piece's own cell, where its runs are counted from
+        int col = 0;
+        bool open = false;    // not being removed: a run passes through it
+        bool starts = false;  // unmarked, not left out and matching: a line may start at it
+    };
+    void readScanCells();
+    int runLength(const ScanCell& from, int dRow, int dCol) const;
+    // The piece has a run of three or more through it.
+    bool startsLine(const ScanCell& at) const;
+    bool hasLine();
 
     static bool s_verifyQuietScans;
     static kpx_SkipCheck s_quietScans;
@@ -199,7 +210,7 @@ private:
     std::vector<int> m_searchedMove;
     std::vector<ScanInput> m_scanInputs;  // with verifying on: reused every check
     std::vector<ScanInput> m_quietScan;   // with verifying on: the board of the last quiet scan
-    std::vector<kpx_Obj*> m_pieceCells;   // the scan's piece matrix, reused
+    std::vector<ScanCell> m_scanCells;    // reused every scan
     ObjList m_hintMove;                   // the hinted pieces, reused
     kpx_HintPulse m_hintPulse;
     bool m_canTouch = false;
