@@ -128,8 +128,8 @@ void kpx_MoveMode::forEachCell(Visit visit) const {
 template <class Pred>
 bool kpx_MoveMode::anyObj(Pred pred) const {
     if (!m_atlas) return false;
-    for (int cell = 0, cells = m_rows * m_cols; cell < cells; ++cell)
-        if (const kpx_Obj* obj = m_atlas->objOfCell(cell); obj && pred(obj)) return true;
+    for (const kpx_Obj* obj : m_atlas->getObjCells())
+        if (obj && pred(obj)) return true;
     return false;
 }
 
