@@ -80,9 +80,9 @@ public:
     // Work whose answer cannot have changed is skipped: while the state stamp (kpx_Property.h)
     // stands where it stood, a scan that found no line finds none again, the dead-board search of
     // a board at rest gives the same answer, a removal walk that started nothing starts nothing,
-    // and a board found at rest with nothing moving is still at rest. With verifying on (tests),
-    // each skipped step is also run read-only (the search in full, to its first move) and one that
-    // would have come out differently counted.
+    // and the dead-board check finds nothing moving or being removed where the frame's first walk
+    // found none. With verifying on (tests), each skipped step is also run read-only (the search
+    // in full, to its first move) and one that would have come out differently counted.
     static void setVerifyQuietScans(bool on) {
         s_verifyQuietScans = on;
         s_quietScans = s_searches = s_removalWalks = s_restWalks = kpx_SkipCheck{};
