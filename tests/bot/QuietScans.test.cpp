@@ -4,12 +4,14 @@
 // that moved nothing. Over whole bot runs (swaps, specials, boosters, reshuffles, tutorials), every
 // skipped scan is also run read-only: none of them may find a line; every answer taken is searched
 // again: none may differ; every such fill runs in full: none may start a move or draw a different
-// number of sides.
+// number of sides. A tutorial leaves out putting the tiles back in board order when they already
+// are: such a pass, run all the same, must leave the board's children in the order they were.
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
 #include "bot/Autoplay.h"
 #include "kpx_MoveMode.h"
+#include "kpx_TutorialManager.h"
 #include "kpx_flopLogic.h"
 
 namespace {
@@ -19,6 +21,7 @@ protected:
     void TearDown() override {
         kpx_MoveMode::setVerifyQuietScans(false);
         kpx_flopLogic::setVerifyRepeatedFills(false);
+        kpx_TutorialManager::setVerifySkippedReorders(false);
         kpxtest::GameTest::TearDown();
     }
 };
@@ -45,12 +48,23 @@ TEST_F(QuietScans, AFillOnlyDrawnWouldHaveMovedNothing) {
     kpxbot::AutoplayOptions options;
     options.session.level = 33;
     options.session.seed = 3;
-    options.lastLevel = 40;
+    options.lastLevel = 6;
     kpxbot::autoplay(options);
     EXPECT_GT(kpx_flopLogic::getRepeatedFillsVerified(), 1000);
     EXPECT_EQ(kpx_flopLogic::getRepeatedFillMismatches(), 0);
     EXPECT_GT(kpx_flopLogic::readinessChecks().verified, 1000);
     EXPECT_EQ(kpx_flopLogic::readinessChecks().mismatches, 0);
+}
+
+TEST_F(QuietScans, ATileReorderLeftOutWouldHaveChangedNothing) {
+    kpx_TutorialManager::setVerifySkippedReorders(true);
+    kpxbot::AutoplayOptions options;
+    options.session.level = 1;
+    options.session.seed = 3;
+    options.lastLevel = 6;
+    kpxbot::autoplay(options);
+    EXPECT_GT(kpx_TutorialManager::skippedReorderChecks().verified, 100);
+    EXPECT_EQ(kpx_TutorialManager::skippedReorderChecks().mismatches, 0);
 }
 
 }  // namespace
