@@ -48,7 +48,7 @@ TEST_F(QuietScans, AFillOnlyDrawnWouldHaveMovedNothing) {
     kpxbot::AutoplayOptions options;
     options.session.level = 33;
     options.session.seed = 3;
-    options.lastLevel = 6;
+    options.lastLevel = 40;
     kpxbot::autoplay(options);
     EXPECT_GT(kpx_flopLogic::getRepeatedFillsVerified(), 1000);
     EXPECT_EQ(kpx_flopLogic::getRepeatedFillMismatches(), 0);
