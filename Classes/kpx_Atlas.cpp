@@ -176,7 +176,9 @@ engine::Vec2 kpx_Atlas::positionOfItem(int row, int col) {
 namespace {
 template <class T>
 void setCell(std::vector<T*>& matrix, int index, T* value) {
-    if (index >= 0 && static_cast<size_t>(index) < matrix.size()) matrix[index] = value;
+    if (index < 0 || static_cast<size_t>(index) >= matrix.size() || matrix[index] == value) return;
+    matrix[index] = value;
+    kpx_StateStamp::bump();
 }
 }  // namespace
 
@@ -745,6 +747,7 @@ void kpx_Atlas::upState(float dt) {
 
 void kpx_Atlas::onExit() {
     engine::Layer::onExit();
+    kpx_StateStamp::bump();
     std::vector<kpx_Grid*>().swap(m_grids);
     std::vector<kpx_Obj*>().swap(m_objs);
     std::vector<kpx_Subjoin*>().swap(m_subjoins);
@@ -756,6 +759,7 @@ void kpx_Atlas::removeChild(engine::Node* child, bool cleanup) {
 }
 
 void kpx_Atlas::removeAllChildrenWithCleanup(bool cleanup) {
+    kpx_StateStamp::bump();
     std::fill(m_grids.begin(), m_grids.end(), nullptr);
     std::fill(m_objs.begin(), m_objs.end(), nullptr);
     std::fill(m_subjoins.begin(), m_subjoins.end(), nullptr);
@@ -766,7 +770,10 @@ void kpx_Atlas::forgetInMatrices(const engine::Node* child) {
     if (!child || child->getParent() != this) return;
     const auto forget = [child](auto& matrix) {
         for (auto& entry : matrix)
-            if (static_cast<const engine::Node*>(entry) == child) entry = nullptr;
+            if (static_cast<const engine::Node*>(entry) == child) {
+                entry = nullptr;
+                kpx_StateStamp::bump();
+            }
     };
     // The three classes are final: a child of any other class is in no matrix, and one of them
     // only in its own (most children leaving the board are animations and labels).

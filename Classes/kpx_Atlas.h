@@ -91,6 +91,8 @@ public:
     kpx_Grid* gridOfCell(int cell) const { return cellOf(m_grids, cell); }
     kpx_Obj* objOfCell(int cell) const { return cellOf(m_objs, cell); }
     kpx_Subjoin* subjoinOfCell(int cell) const { return cellOf(m_subjoins, cell); }
+    // The piece matrix itself, for walks that only read it (empty once the board is emptied).
+    const std::vector<kpx_Obj*>& getObjCells() const { return m_objs; }
     void setGrid(int row, int col, kpx_Grid* grid);
     void setObj(int row, int col, kpx_Obj* obj);
     void setSubjoin(int row, int col, kpx_Subjoin* subjoin);

@@ -32,29 +32,16 @@ kpx_TutorialManager* tutorial() { return kpx_TutorialManager::getInstance(); }
 bool gameFinished() { return kpx_UserData::sharedUserData()->getisGameFinished(); }
 bool gameCompleted() { return kpx_UserData::sharedUserData()->getisGameCompleted(); }
 
-// The board's piece matrix as read at one moment; (row, col) outside the board is null, as on the
-// board. Valid until something moves, adds or takes away a piece.
-class PieceMatrix {
-public:
-    // `cells` is the storage, kept by the caller so that a read allocates nothing.
-    explicit PieceMatrix(std::vector<kpx_Obj*>& cells) : m_cells(cells) {}
-    void read(const kpx_Atlas* atlas) {
-        m_rows = atlas ? atlas->getRows() : 0;
-        m_cols = atlas ? atlas->getCols() : 0;
-        m_cells.resize(static_cast<size_t>(m_rows * m_cols));
-        for (int r = 0; r < m_rows; ++r)
-            for (int c = 0; c < m_cols; ++c) m_cells[static_cast<size_t>(r * m_cols + c)] = atlas->getObj(r, c);
-    }
-    kpx_Obj* operator()(int row, int col) const {
-        if (row < 0 || col < 0 || row >= m_rows || col >= m_cols) return nullptr;
-        return m_cells[static_cast<size_t>(row * m_cols + col)];
-    }
+// A MatchKey as one number: equal numbers are equal keys for keys of up to 7 characters; longer
+// keys all share kLongKey and are compared as text.
+constexpr uint64_t kLongKey = ~uint64_t{0};
 
-private:
-    int m_rows = 0;
-    int m_cols = 0;
-    std::vector<kpx_Obj*>& m_cells;
-};
+uint64_t packedKey(const std::string& key) {
+    if (key.size() > 7) return kLongKey;
+    uint64_t packed = key.size();
+    for (const char ch : key) packed = packed << 8 | static_cast<unsigned char>(ch);
+    return packed;
+}
 
 // ---- the combination table -------------------------------------------------------------------
 
@@ -141,8 +128,8 @@ void kpx_MoveMode::forEachCell(Visit visit) const {
 template <class Pred>
 bool kpx_MoveMode::anyObj(Pred pred) const {
     if (!m_atlas) return false;
-    for (int cell = 0, cells = m_rows * m_cols; cell < cells; ++cell)
-        if (const kpx_Obj* obj = m_atlas->objOfCell(cell); obj && pred(obj)) return true;
+    for (const kpx_Obj* obj : m_atlas->getObjCells())
+        if (obj && pred(obj)) return true;
     return false;
 }
 
@@ -158,6 +145,7 @@ void kpx_MoveMode::update(float dt) {
         return isMoving(obj);
     });
     m_canTouch = !m_isBusy && !removing;
+    m_restStamp = m_canTouch ? kpx_StateStamp::now() : 0;
     if (!m_isBusy && !isCellRemoving()) {
         tutorial()->setIsTimeToTutorial(m_canTouch);
         CheckAndRemoveChain();
@@ -368,64 +356,102 @@ void kpx_MoveMode::getColAndRowChain(kpx_Obj* obj, ObjList& list, kpx_Obj*& cros
 }
 
 bool kpx_MoveMode::s_verifyQuietScans = false;
-int kpx_MoveMode::s_quietScansVerified = 0;
-int kpx_MoveMode::s_quietScanMismatches = 0;
-int kpx_MoveMode::s_searchesVerified = 0;
-int kpx_MoveMode::s_searchMismatches = 0;
+kpx_SkipCheck kpx_MoveMode::s_quietScans;
+kpx_SkipCheck kpx_MoveMode::s_searches;
+kpx_SkipCheck kpx_MoveMode::s_removalWalks;
+kpx_SkipCheck kpx_MoveMode::s_restWalks;
 
 // The scan reads nothing else of the board until it finds a line: the pieces, their records and
-// cells, and whether they are marked or being removed. Every piece starts the scan not left out.
-void kpx_MoveMode::resetAndReadScanInputs(std::vector<ScanInput>& inputs) {
+// cells, whether they are marked, being removed or left out.
+void kpx_MoveMode::readScanInputs(std::vector<ScanInput>& inputs) const {
     const int cells = m_atlas ? m_rows * m_cols : 0;
     inputs.resize(static_cast<size_t>(cells));
     for (int cell = 0; cell < cells; ++cell) {
+        const kpx_Obj* obj = m_atlas->objOfCell(cell);
+        inputs[static_cast<size_t>(cell)] =
+            obj ? ScanInput{obj, &obj->getRecord(), obj->getRow(), obj->getCol(), obj->getIsNeedRemove(),
+                            obj->getIsRemoveing(), obj->getIgnoreCheck()}
+                : ScanInput{};
+    }
+}
+
+void kpx_MoveMode::resetIgnoreChecks() {
+    for (int cell = 0, cells = m_atlas ? m_rows * m_cols : 0; cell < cells; ++cell)
+        if (kpx_Obj* obj = m_atlas->objOfCell(cell)) obj->setIgnoreCheck(false);
+}
+
+// Read once per scan and again after each line found, so that counting runs touches no piece.
+void kpx_MoveMode::readScanCells() {
+    const int cells = m_atlas ? m_rows * m_cols : 0;
+    m_scanCells.resize(static_cast<size_t>(cells));
+    for (int cell = 0; cell < cells; ++cell) {
+        ScanCell& at = m_scanCells[static_cast<size_t>(cell)];
+        at = ScanCell{};
         kpx_Obj* obj = m_atlas->objOfCell(cell);
-        if (obj) obj->setIgnoreCheck(false);
-        inputs[static_cast<size_t>(cell)] = obj ? ScanInput{obj, &obj->getRecord(), obj->getRow(), obj->getCol(),
-                                                            obj->getIsNeedRemove(), obj->getIsRemoveing()}
-                                                : ScanInput{};
+        if (!obj) continue;
+        const OBJ& record = obj->getRecord();
+        at = {obj, &record.MatchKey, packedKey(record.MatchKey), obj->getRow(), obj->getCol(), !obj->getIsRemoveing(),
+              !obj->getIsNeedRemove() && !obj->getIgnoreCheck() && kpx_isFlag(record.CanMatch, 'Y')};
     }
 }
 
-template <class PieceAt>
-bool kpx_MoveMode::startsLine(const PieceAt& pieces, kpx_Obj* obj) const {
-    if (!obj || obj->getIsNeedRemove() || obj->getIgnoreCheck()) return false;
-    const auto chainLength = [this, &pieces, obj](int dRow, int dCol) {
-        size_t length = 0;
-        forEachInChain(pieces, obj, dRow, dCol, [&length](kpx_Obj*) { ++length; });
-        return length;
+// Runs stop at the board's edge, an empty cell, a piece being removed or another MatchKey.
+int kpx_MoveMode::runLength(const ScanCell& from, int dRow, int dCol) const {
+    const auto passes = [this, &from](int r, int c) {
+        if (r < 0 || c < 0 || r >= m_rows || c >= m_cols) return false;
+        const ScanCell& next = m_scanCells[static_cast<size_t>(r * m_cols + c)];
+        return next.open && next.key == from.key && (from.key != kLongKey || *next.matchKey == *from.matchKey);
     };
-    return std::max(chainLength(0, 1), chainLength(1, 0)) >= 3;
+    int length = 1;
+    for (int r = from.row - dRow, c = from.col - dCol; passes(r, c); r -= dRow, c -= dCol) ++length;
+    for (int r = from.row + dRow, c = from.col + dCol; passes(r, c); r += dRow, c += dCol) ++length;
+    return length;
 }
 
-template <class PieceAt>
-bool kpx_MoveMode::hasLine(const PieceAt& pieces) const {
-    bool found = false;
-    forEachCell([&](int r, int c) {
-        found = startsLine(pieces, pieces(r, c));
-        return !found;
-    });
-    return found;
+bool kpx_MoveMode::startsLine(const ScanCell& at) const {
+    return at.starts && (runLength(at, 0, 1) >= 3 || runLength(at, 1, 0) >= 3);
 }
 
-// Until a line is found the scan only reads the board, so it reads the piece matrix once and
-// counts the runs there; a line found is listed from the board itself, and the matrix is read
-// again once the line has changed the board.
+bool kpx_MoveMode::hasLine() {
+    readScanCells();
+    return std::any_of(m_scanCells.begin(), m_scanCells.end(), [this](const ScanCell& at) { return startsLine(at); });
+}
+
+// A scan that finds no line changes nothing but the reset of the pieces left out, which is part of
+// the state it leaves: with the stamp where that scan left it, a scan would find no line.
 void kpx_MoveMode::CheckAndRemoveChain() {
-    // A board whose scan inputs are those of the last scan that found no line holds no line.
-    resetAndReadScanInputs(m_scanInputs);
-    const bool unchanged = m_quietScanValid && m_scanInputs == m_quietScan;
-    PieceMatrix pieces(m_pieceCells);
-    if (!unchanged || s_verifyQuietScans) pieces.read(m_atlas);
-    if (unchanged && s_verifyQuietScans) {
-        ++s_quietScansVerified;
-        s_quietScanMismatches += hasLine(pieces);
+    const bool unchanged = m_quietScanStamp == kpx_StateStamp::now();
+    if (unchanged && s_verifyQuietScans) verifySkippedScan();
+    if (!unchanged) {
+        const bool lineFound = scanForLines();
+        m_quietScanStamp = lineFound ? 0 : kpx_StateStamp::now();
+        if (!lineFound && s_verifyQuietScans) readScanInputs(m_quietScan);
     }
+    if (!m_isTouching) {
+        m_firstObj = nullptr;
+        m_secondObj = nullptr;
+    }
+    removeObj();
+    if (gameFinished() && m_atlas) m_atlas->toRemoveExistingSkill();
+}
+
+void kpx_MoveMode::verifySkippedScan() {
+    readScanInputs(m_scanInputs);
+    s_quietScans.count(m_scanInputs != m_quietScan || hasLine());
+}
+
+// Until a line is found the scan only reads the board, so it reads the cells once and counts the
+// runs there; a line found is listed from the board itself, and the cells are read again once the
+// line has changed the board.
+bool kpx_MoveMode::scanForLines() {
+    resetIgnoreChecks();
+    readScanCells();
     bool lineFound = false;
     ObjList hRun, vRun;
-    if (!unchanged) forEachCell([&](int r, int c) {
-        kpx_Obj* obj = pieces(r, c);
-        if (!startsLine(pieces, obj)) return true;
+    forEachCell([&](int r, int c) {
+        const ScanCell& at = m_scanCells[static_cast<size_t>(r * m_cols + c)];
+        if (!startsLine(at)) return true;
+        kpx_Obj* obj = at.obj;
         lineFound = true;
         hRun.clear();
         vRun.clear();
@@ -446,18 +472,10 @@ void kpx_MoveMode::CheckAndRemoveChain() {
             return false;  // later lines wait for the next scan
         }
         markLine(removal, hRun, vRun);
-        pieces.read(m_atlas);
+        readScanCells();
         return true;
     });
-    m_quietScanValid = !lineFound;
-    if (!unchanged && !lineFound) m_quietScan.swap(m_scanInputs);
-
-    if (!m_isTouching) {
-        m_firstObj = nullptr;
-        m_secondObj = nullptr;
-    }
-    removeObj();
-    if (gameFinished() && m_atlas) m_atlas->toRemoveExistingSkill();
+    return lineFound;
 }
 
 void kpx_MoveMode::scoreLine(const ObjList& removal) {
@@ -561,12 +579,16 @@ void kpx_MoveMode::markRemove(kpx_Obj* obj, int index) {
 void kpx_MoveMode::removeObj() {
     m_isBusy = true;
     if (!m_atlas || kpx_Obj::countOfIsNeedRemove() == 0) return;
-    // Each cell is read when its turn comes: a removal started here may change cells further on.
-    for (int cell = 0, cells = m_rows * m_cols; cell < cells; ++cell) {
-        kpx_Obj* obj = m_atlas->objOfCell(cell);
-        if (obj && obj->getIsNeedRemove() && !obj->getIgnoreCheck() && !obj->getIsRemoveing())
-            CheckObj(obj, SKILL_NONE);
+    // A walk that started nothing changed nothing, and the next one at the same stamp would not either.
+    const uint64_t before = kpx_StateStamp::now();
+    if (before == m_idleRemovalStamp) {
+        if (s_verifyQuietScans) s_removalWalks.count(anyObj(waitsForRemoval));
+        return;
     }
+    // Each cell is read when its turn comes: a removal started here may change cells further on.
+    for (int cell = 0, cells = m_rows * m_cols; cell < cells; ++cell)
+        if (kpx_Obj* obj = m_atlas->objOfCell(cell); obj && waitsForRemoval(obj)) CheckObj(obj, SKILL_NONE);
+    if (kpx_StateStamp::now() == before) m_idleRemovalStamp = before;
 }
 
 // ---- hints -----------------------------------------------------------------------------------
@@ -623,28 +645,31 @@ std::vector<int> kpx_MoveMode::searchedMoveCells() const {
 bool kpx_MoveMode::restingBoardHasMove() {
     if (gameFinished()) return true;
     if (!m_atlas) return false;
-    readSearchInputs(m_searchInputs);
-    if (m_searchedValid && m_searchInputs == m_searchedInputs) {
+    if (m_searchedStamp == kpx_StateStamp::now()) {
         // Verified by the move itself: an equal board gives the same first move, not only an answer.
         if (s_verifyQuietScans) {
-            ++s_searchesVerified;
-            s_searchMismatches += searchedMoveCells() != m_searchedMove;
+            readSearchInputs(m_searchInputs);
+            s_searches.count(m_searchInputs != m_searchedInputs || searchedMoveCells() != m_searchedMove);
         }
         return m_searchedHasMove;
     }
     m_searchedHasMove = kpx_MoveSearch::hasMove(*this, *m_atlas, kpx_MoveSearch::kStalemate);
-    if (s_verifyQuietScans) m_searchedMove = searchedMoveCells();
-    m_searchedInputs.swap(m_searchInputs);
-    m_searchedValid = true;
+    m_searchedStamp = kpx_StateStamp::now();
+    if (s_verifyQuietScans) {
+        m_searchedMove = searchedMoveCells();
+        readSearchInputs(m_searchedInputs);
+    }
     return m_searchedHasMove;
 }
 
+// Nothing moved or was being removed at the start of the frame's update: with the stamp where it
+// stood then and nothing marked, nothing has started since (a move starts with a change the stamp
+// counts).
 void kpx_MoveMode::CheckStalemate() {
     if (m_isStalemateMoving) return;
-    if (anyObj([](const kpx_Obj* obj) {
-            return isMoving(obj) || obj->getIsRemoveing() || obj->getIsNeedRemove();
-        }))
-        return;
+    const bool atRest = m_restStamp == kpx_StateStamp::now() && kpx_Obj::countOfIsNeedRemove() == 0;
+    if (atRest && s_verifyQuietScans) s_restWalks.count(anyObj(isBusyPiece));
+    if (!atRest && anyObj(isBusyPiece)) return;
     const bool hasMove = restingBoardHasMove();
     if (hasMove || !isDeadBoardKept()) m_deadBoard.clear();
     if (hasMove || !m_deadBoard.empty()) return;

@@ -19,6 +19,8 @@
 //
 // Index: creation; board interface; swap; lines and specials; removal; hints; reshuffle.
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -75,21 +77,20 @@ public:
     void DisposeFunction(kpx_Obj* origin, ObjList& chain);
     void markRemove(kpx_Obj* obj, int index);
 
-    // A scan whose inputs equal those of the last scan that found no line is skipped, and the
-    // dead-board search of a board at rest whose inputs equal those of the last search takes that
-    // search's answer. With verifying on (tests), every skipped scan is also run read-only and a
-    // line it finds counted, and every answer taken is searched again and a different one counted.
+    // Work whose answer cannot have changed is skipped: while the state stamp (kpx_Property.h)
+    // stands where it stood, a scan that found no line finds none again, the dead-board search of
+    // a board at rest gives the same answer, a removal walk that started nothing starts nothing,
+    // and the dead-board check finds nothing moving or being removed where the frame's first walk
+    // found none. With verifying on (tests), each skipped step is also run read-only (the search
+    // in full, to its first move) and one that would have come out differently counted.
     static void setVerifyQuietScans(bool on) {
         s_verifyQuietScans = on;
-        s_quietScansVerified = 0;
-        s_quietScanMismatches = 0;
-        s_searchesVerified = 0;
-        s_searchMismatches = 0;
+        s_quietScans = s_searches = s_removalWalks = s_restWalks = kpx_SkipCheck{};
     }
-    static int getQuietScansVerified() { return s_quietScansVerified; }
-    static int getQuietScanMismatches() { return s_quietScanMismatches; }
-    static int getSearchesVerified() { return s_searchesVerified; }
-    static int getSearchMismatches() { return s_searchMismatches; }
+    static const kpx_SkipCheck& quietScanChecks() { return s_quietScans; }
+    static const kpx_SkipCheck& searchChecks() { return s_searches; }
+    static const kpx_SkipCheck& removalWalkChecks() { return s_removalWalks; }
+    static const kpx_SkipCheck& restWalkChecks() { return s_restWalks; }
 
     // ---- hints ----
     void tipsTimer(float dt);
@@ -129,6 +130,7 @@ private:
     void dealOnce(ObjList pieces);
     bool isDeadBoardKept() const;
 
+    // What a scan reads of a cell, for verifying a skipped scan.
     struct ScanInput {
         const kpx_Obj* obj = nullptr;
         const OBJ* record = nullptr;
@@ -136,23 +138,46 @@ private:
         int col = 0;
         bool needRemove = false;
         bool removing = false;
+        bool ignoreCheck = false;
         bool operator==(const ScanInput& o) const {
             return obj == o.obj && record == o.record && row == o.row && col == o.col && needRemove == o.needRemove &&
-                   removing == o.removing;
+                   removing == o.removing && ignoreCheck == o.ignoreCheck;
         }
     };
-    void resetAndReadScanInputs(std::vector<ScanInput>& inputs);
-    // `obj` is unmarked, not left out, and has a run of three or more through it.
-    template <class PieceAt>
-    bool startsLine(const PieceAt& pieces, kpx_Obj* obj) const;
-    template <class PieceAt>
-    bool hasLine(const PieceAt& pieces) const;
+    void readScanInputs(std::vector<ScanInput>& inputs) const;
+    // Every piece starts a scan not left out.
+    void resetIgnoreChecks();
+    // The scan itself: marks the lines it finds and makes their specials; true when it found one.
+    bool scanForLines();
+    void verifySkippedScan();
+    // `obj` is marked and waits for its removal to start.
+    static bool waitsForRemoval(const kpx_Obj* obj) {
+        return obj->getIsNeedRemove() && !obj->getIgnoreCheck() && !obj->getIsRemoveing();
+    }
+    static bool isBusyPiece(const kpx_Obj* obj) {
+        return isMoving(obj) || obj->getIsRemoveing() || obj->getIsNeedRemove();
+    }
+    // What a scan reads of a cell's piece (none: all empty, and no run passes).
+    struct ScanCell {
+        kpx_Obj* obj = nullptr;
+        const std::string* matchKey = nullptr;
+        uint64_t key = 0;  // the MatchKey as a number
+        int row = 0;       // the piece's own cell, where its runs are counted from
+        int col = 0;
+        bool open = false;    // not being removed: a run passes through it
+        bool starts = false;  // unmarked, not left out and matching: a line may start at it
+    };
+    void readScanCells();
+    int runLength(const ScanCell& from, int dRow, int dCol) const;
+    // The piece has a run of three or more through it.
+    bool startsLine(const ScanCell& at) const;
+    bool hasLine();
 
     static bool s_verifyQuietScans;
-    static int s_quietScansVerified;
-    static int s_quietScanMismatches;
-    static int s_searchesVerified;
-    static int s_searchMismatches;
+    static kpx_SkipCheck s_quietScans;
+    static kpx_SkipCheck s_searches;
+    static kpx_SkipCheck s_removalWalks;
+    static kpx_SkipCheck s_restWalks;
     // All the dead-board search reads of a cell: its piece's record, special kind and cell (the
     // piece's overlay is found by the piece's own cell), and whether the cell's overlay keeps its
     // piece from being swapped.
@@ -170,19 +195,24 @@ private:
     void readSearchInputs(std::vector<SearchInput>& inputs) const;
     // CheckGameStalemate on a board at rest, taking the last search's answer for an equal board.
     bool restingBoardHasMove();
-    std::vector<SearchInput> m_searchInputs;    // reused every search
-    std::vector<SearchInput> m_searchedInputs;  // the board of the last search
-    bool m_searchedValid = false;
+    // State stamps (0: none yet) of the last scan that found no line, the last search, the last
+    // removal walk that started nothing, and the walk at the start of this frame's update when it
+    // found nothing moving or being removed.
+    uint64_t m_quietScanStamp = 0;
+    uint64_t m_searchedStamp = 0;
+    uint64_t m_idleRemovalStamp = 0;
+    uint64_t m_restStamp = 0;
+    std::vector<SearchInput> m_searchInputs;    // with verifying on: reused every search
+    std::vector<SearchInput> m_searchedInputs;  // with verifying on: the board of the last search
     bool m_searchedHasMove = false;
     // With verifying on: the cells of the last search's first move.
     std::vector<int> searchedMoveCells() const;
     std::vector<int> m_searchedMove;
-    std::vector<ScanInput> m_scanInputs;  // reused every scan
-    std::vector<kpx_Obj*> m_pieceCells;   // the scan's piece matrix, reused
+    std::vector<ScanInput> m_scanInputs;  // with verifying on: reused every check
+    std::vector<ScanInput> m_quietScan;   // with verifying on: the board of the last quiet scan
+    std::vector<ScanCell> m_scanCells;    // reused every scan
     ObjList m_hintMove;                   // the hinted pieces, reused
     kpx_HintPulse m_hintPulse;
-    std::vector<ScanInput> m_quietScan;
-    bool m_quietScanValid = false;
     bool m_canTouch = false;
     bool m_isBusy = true;
     bool m_isTouching = false;

@@ -50,10 +50,10 @@ enum ActionType {
 // derived from it, those calls are direct.
 class kpx_Obj final : public engine::Node {
     KPX_PROPERTY(float, ScaleFactor)  // node scale fitting the piece to a cell: cell size / 84
-    KPX_PROPERTY(int, Row)
-    KPX_PROPERTY(int, Col)
+    KPX_STAMPED_PROPERTY(int, Row)
+    KPX_STAMPED_PROPERTY(int, Col)
     KPX_PROPERTY(bool, IsSelect)
-    KPX_PROPERTY(bool, IgnoreCheck)  // left out of the current wave of checks and blasts
+    KPX_STAMPED_PROPERTY(bool, IgnoreCheck)  // left out of the current wave of checks and blasts
     KPX_COUNTED_PROPERTY(IsNeedRemove)
     KPX_COUNTED_PROPERTY(IsRemoveing)
     KPX_PROPERTY(bool, IsUseSkill)
@@ -64,7 +64,7 @@ class kpx_Obj final : public engine::Node {
     KPX_PROPERTY(bool, IsRemoveByKill)
     KPX_PROPERTY(bool, IsCompound)
     KPX_PROPERTY(bool, IsFold)
-    KPX_PROPERTY(SkillType, ObjSkillType)
+    KPX_STAMPED_PROPERTY(SkillType, ObjSkillType)
     KPX_PROPERTY(ActionType, ObjActionType)
     KPX_PROPERTY(bool, IsEnabeled)
     KPX_PROPERTY(bool, IsRmoveBuff)

@@ -42,7 +42,7 @@ kpx_SoundController::~kpx_SoundController() {
 // ---- Sound table ---------------------------------------------------------------------------
 
 void kpx_SoundController::InitSoundData(const char* path) {
-    m_files.clear();
+    m_sounds.clear();
     const std::string name = path ? path : "";
     const std::string json = engine::FileUtils::instance().getStringFromFile(name);
     std::string error;
@@ -66,8 +66,10 @@ void kpx_SoundController::InitSoundData(const char* path) {
                         static_cast<unsigned>(i), name.c_str());
             continue;
         }
-        // emplace keeps the first file given for a name.
-        m_files.emplace(text(entry.MemberBegin()->name), text(entry.MemberBegin()->value));
+        // The first file given for a name stands.
+        const auto added = m_sounds.emplace(text(entry.MemberBegin()->name), Sound{text(entry.MemberBegin()->value)});
+        Sound& sound = added.first->second;
+        if (added.second && !sound.file.empty()) sound.stamp = &m_lastPlayed[sound.file];
     }
 }
 
@@ -85,15 +87,15 @@ void kpx_SoundController::backgroundSound(int id, bool /*loop: the music always 
 
 void kpx_SoundController::playMusicOf(const char* name) {
     engine::Audio& audio = engine::Audio::instance();
-    const auto entry = m_files.find(name);
-    if (entry == m_files.end() || entry->second.empty()) {
+    const auto entry = m_sounds.find(name);
+    if (entry == m_sounds.end() || entry->second.file.empty()) {
         engine::logOnce(std::string("kpx_SoundController: no music ") + name,
                         "kpx_SoundController: the sound table has no file for \"%s\"; no music", name);
         // The track of the previous id does not play on under this one.
         if (!audio.backgroundMusicPath().empty()) audio.stopBackgroundMusic();
         return;
     }
-    audio.playBackgroundMusic(entry->second, true);
+    audio.playBackgroundMusic(entry->second.file, true);
     // Paused at once, so that switching music on later resumes this track.
     if (!musicOn()) audio.pauseBackgroundMusic();
 }
@@ -108,20 +110,19 @@ void kpx_SoundController::setBackgroundSound(bool on) {
 
 // ---- Effects -------------------------------------------------------------------------------
 
-void kpx_SoundController::effectSound(std::string name) {
-    const auto entry = m_files.find(name);
-    if (entry == m_files.end() || entry->second.empty()) return;
-    const std::string& file = entry->second;
-    if (isThrottled(file) || !soundOn()) return;
-    engine::Audio::instance().playEffect(file, false);
-    m_lastPlayed[file] = engine::Clock::milliseconds();
+void kpx_SoundController::effectSound(const std::string& name) {
+    const auto entry = m_sounds.find(name);
+    if (entry == m_sounds.end() || entry->second.file.empty()) return;
+    const Sound& sound = entry->second;
+    if (isThrottled(*sound.stamp) || !soundOn()) return;
+    engine::Audio::instance().playEffect(sound.file, false);
+    *sound.stamp = {true, engine::Clock::milliseconds()};
 }
 
-bool kpx_SoundController::isThrottled(const std::string& file) const {
-    const auto last = m_lastPlayed.find(file);
-    if (last == m_lastPlayed.end()) return false;
+bool kpx_SoundController::isThrottled(const PlayStamp& stamp) {
+    if (!stamp.played) return false;
     const int64_t gap = kMinGapMs + std::rand() % kGapJitter;
-    const int64_t elapsed = engine::Clock::milliseconds() - last->second;
+    const int64_t elapsed = engine::Clock::milliseconds() - stamp.milliseconds;
     return elapsed >= 0 && elapsed <= gap;
 }
 

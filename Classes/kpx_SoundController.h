@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include <rapidjson/document.h>
 
@@ -42,7 +43,7 @@ public:
     void InitSoundData(const char* path);
 
     void backgroundSound(int id, bool loop);
-    void effectSound(std::string name);
+    void effectSound(const std::string& name);
     // Resumes (true) or pauses (false) the background music.
     void setBackgroundSound(bool on);
     // Resumes every effect (true) or stops every effect (false).
@@ -55,10 +56,21 @@ private:
 
     static kpx_SoundController* instance;
 
+    // A file's last play; kept by file for the controller's life, whatever table is loaded.
+    struct PlayStamp {
+        bool played = false;
+        int64_t milliseconds = 0;  // engine clock
+    };
+    // A sound name's file ("" for none) and, for a file, its stamp: one look-up per request.
+    struct Sound {
+        std::string file;
+        PlayStamp* stamp = nullptr;
+    };
+
     void playMusicOf(const char* name);
-    bool isThrottled(const std::string& file) const;
+    static bool isThrottled(const PlayStamp& stamp);
 
     rapidjson::Document m_doc;
-    std::map<std::string, std::string> m_files;    // sound name -> file
-    std::map<std::string, int64_t> m_lastPlayed;  // file -> engine-clock ms of its last play
+    std::unordered_map<std::string, Sound> m_sounds;  // sound name -> its file; never walked
+    std::map<std::string, PlayStamp> m_lastPlayed;    // file -> its last play; nodes stay put
 };

@@ -236,11 +236,37 @@ void kpx_TutorialManager::resetGridsZOrder() {
     removeFinger();
     if (engine::Layer* mask = m_maskLayer.get())
         if (engine::Node* panel = mask->getChildByTag(kHintPanelTag)) mask->removeChild(panel, true);
-    if (kpx_Atlas* atlas = board()) {
-        for (int row = 0; row < atlas->getRows(); ++row)
-            for (int col = 0; col < atlas->getCols(); ++col)
-                if (kpx_Grid* tile = atlas->getGrid(row, col)) tile->setZOrder(kpx_Atlas::kGridZOrder);
+    kpx_Atlas* atlas = board();
+    if (!atlas) return;
+    // Called on every frame while the board moves after a step's swap: once the tiles are back,
+    // a pass would move nothing.
+    if (!tilesInBoardOrder(*atlas)) {
+        lowerTiles(*atlas);
+    } else if (s_verifySkippedReorders) {
+        const std::vector<engine::Node*> before = atlas->getChildren();
+        lowerTiles(*atlas);
+        s_skippedReorders.count(atlas->getChildren() != before);
     }
+}
+
+void kpx_TutorialManager::lowerTiles(kpx_Atlas& atlas) {
+    for (int cell = 0, cells = atlas.getRows() * atlas.getCols(); cell < cells; ++cell)
+        if (kpx_Grid* tile = atlas.gridOfCell(cell)) tile->setZOrder(kpx_Atlas::kGridZOrder);
+}
+
+bool kpx_TutorialManager::tilesInBoardOrder(const kpx_Atlas& atlas) {
+    // Setting a child's z-order moves it behind its parent's other children of that z-order, so
+    // after a pass the tiles, in cell order, close the run of the board's children at
+    // kGridZOrder; and a pass over tiles already there puts each one back where it was.
+    const std::vector<engine::Node*>& children = atlas.getChildren();
+    auto next = std::upper_bound(children.begin(), children.end(), kpx_Atlas::kGridZOrder,
+                                 [](int z, const engine::Node* child) { return z < child->getZOrder(); });
+    for (int cell = atlas.getRows() * atlas.getCols() - 1; cell >= 0; --cell) {
+        const kpx_Grid* tile = atlas.gridOfCell(cell);
+        if (!tile) continue;
+        if (next == children.begin() || *--next != tile || tile->getZOrder() != kpx_Atlas::kGridZOrder) return false;
+    }
+    return true;
 }
 
 void kpx_TutorialManager::removeFinger() {

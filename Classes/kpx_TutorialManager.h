@@ -106,6 +106,13 @@ public:
     void resetTutorialSetting();
     // While the board moves after the step's swap: finger and hint go, tiles back to z-order 0.
     void resetGridsZOrder();
+    // With verifying on (tests), a pass left out because the tiles are in place is also run:
+    // it must leave the board's children as they were.
+    static void setVerifySkippedReorders(bool on) {
+        s_verifySkippedReorders = on;
+        s_skippedReorders = kpx_SkipCheck{};
+    }
+    static const kpx_SkipCheck& skippedReorderChecks() { return s_skippedReorders; }
     void removeFinger();
     void showFinger(engine::Vec2 from, engine::Vec2 to);
     void doDisableGameObj(const rapidjson::Value& step);
@@ -130,6 +137,10 @@ private:
     static kpx_TutorialManager* sInstance;
 
     kpx_Atlas* board() const;
+    // Every tile to kGridZOrder, in cell order.
+    static void lowerTiles(kpx_Atlas& atlas);
+    // lowerTiles would leave the board's children in the order they are in.
+    static bool tilesInBoardOrder(const kpx_Atlas& atlas);
     const rapidjson::Value* stepAt(int n) const;  // 1-based; null outside the steps
     static bool isBoardStep(const rapidjson::Value* step);
     engine::Rect actionPiecePos(int actionType) const;
@@ -145,4 +156,6 @@ private:
     rapidjson::Document m_configDoc;
     bool m_tapLayerShown = false;
     std::vector<int> m_tutorialLevels;  // in file order
+    static inline bool s_verifySkippedReorders = false;
+    static inline kpx_SkipCheck s_skippedReorders;
 };

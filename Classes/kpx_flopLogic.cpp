@@ -43,6 +43,7 @@ int drawSide() { return kpx_Random::index(1000); }
 bool kpx_flopLogic::s_verifyRepeatedFills = false;
 int kpx_flopLogic::s_repeatedFillsVerified = 0;
 int kpx_flopLogic::s_repeatedFillMismatches = 0;
+kpx_SkipCheck kpx_flopLogic::s_readinessChecks;
 
 // ---- cell tests (inline, first: the settling step asks them of every cell) --------------------
 
@@ -113,11 +114,23 @@ kpx_flopLogic::Readiness kpx_flopLogic::readiness() const {
     return ready;
 }
 
+// It reads the matrices, the tiles' records and the counted removal flags, all under the stamp.
+kpx_flopLogic::Readiness kpx_flopLogic::keptReadiness() {
+    const uint64_t now = kpx_StateStamp::now();
+    if (now != m_readinessStamp) {
+        m_readiness = readiness();
+        m_readinessStamp = now;
+    } else if (s_verifyRepeatedFills) {
+        s_readinessChecks.count(readiness() != m_readiness);
+    }
+    return m_readiness;
+}
+
 // Every move of a settling step starts from an empty cell; on a full board the step only flips
 // the sweep.
 void kpx_flopLogic::CheckMove() {
     if (!m_atlas) return;
-    switch (readiness()) {
+    switch (keptReadiness()) {
         case Readiness::Waiting: return;
         case Readiness::Vacant: fillVacancies(); return;
         case Readiness::Full:

@@ -12,7 +12,8 @@
 // after a diagonal slide). Cells outside the board are never read.
 // A fill that started no move left the board as it was (a cell no piece can reach stays open,
 // frame after frame); the next fill of a board equal in everything a fill reads moves nothing
-// either and draws as many sides at random, so it only draws them.
+// either and draws as many sides at random, so it only draws them. Whether the step waits, fills
+// or finds the board full is worked out again only when the state stamp (kpx_Property.h) moved.
 //
 // Index: creation; settling step; straight fall and spawn; diagonal slides; cut-off regions;
 // cell tests.
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/Node.h"
+#include "kpx_Property.h"
 
 class kpx_Atlas;
 class kpx_Obj;
@@ -60,20 +62,25 @@ public:
     bool getSweepLeftToRight() const { return m_sweepLeftToRight; }
 
     // With verifying on (tests), a fill that would only draw its sides runs in full instead, and
-    // one that then starts a move or draws a different number of sides is counted.
+    // one that then starts a move or draws a different number of sides is counted; a readiness
+    // kept is worked out again, and one that differs counted.
     static void setVerifyRepeatedFills(bool on) {
         s_verifyRepeatedFills = on;
         s_repeatedFillsVerified = 0;
         s_repeatedFillMismatches = 0;
+        s_readinessChecks = kpx_SkipCheck{};
     }
     static int getRepeatedFillsVerified() { return s_repeatedFillsVerified; }
     static int getRepeatedFillMismatches() { return s_repeatedFillMismatches; }
+    static const kpx_SkipCheck& readinessChecks() { return s_readinessChecks; }
 
 private:
     kpx_flopLogic() = default;
 
     enum class Readiness { Waiting, Vacant, Full };  // Full: no empty cell
     Readiness readiness() const;
+    // readiness(), kept while the state stamp stands.
+    Readiness keptReadiness();
     // An overlay that holds its piece but lets a falling piece come to rest in its cell.
     bool isReceiving(int row, int col) const;
     // Cell `row` of the column passes a piece down (a receiving start cell counts as open).
@@ -92,12 +99,15 @@ private:
     static bool s_verifyRepeatedFills;
     static int s_repeatedFillsVerified;
     static int s_repeatedFillMismatches;
+    static kpx_SkipCheck s_readinessChecks;
 
     kpx_Atlas* m_atlas = nullptr;
     int m_rows = 0;
     int m_cols = 0;
     float m_fallFactor = 0;
     bool m_sweepLeftToRight = true;
+    uint64_t m_readinessStamp = 0;  // 0: none kept
+    Readiness m_readiness = Readiness::Waiting;
     int m_draws = 0;  // sides drawn, falls started: counts that tell a fill that moved nothing
     int m_falls = 0;
     std::vector<uint16_t> m_fillInputs;      // reused every fill

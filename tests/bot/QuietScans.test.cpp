@@ -6,13 +6,16 @@
 // again: none may differ; every such fill runs in full: none may start a move or draw a different
 // number of sides. An armature is stepped in full only where its playhead may reach something: after
 // every frame of whole runs each one is brought up to date, and none of the steps passed over may
-// have reached a frame event or the end.
+// have reached a frame event or the end. A tutorial leaves out putting the tiles back in board order
+// when they already are: such a pass, run all the same, must leave the board's children in the
+// order they were. The bot looks the coins up only when the settings store has changed.
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
 #include "engine/armature/Armature.h"
 #include "bot/Autoplay.h"
 #include "kpx_MoveMode.h"
+#include "kpx_TutorialManager.h"
 #include "kpx_flopLogic.h"
 
 namespace {
@@ -24,6 +27,7 @@ protected:
         kpx_flopLogic::setVerifyRepeatedFills(false);
         engine::Armature::setVerifyQuietSteps(false);
         kpxbot::setVerifySkippedCoinLookups(false);
+        kpx_TutorialManager::setVerifySkippedReorders(false);
         kpxtest::GameTest::TearDown();
     }
 };
@@ -38,10 +42,11 @@ TEST_F(QuietScans, ASkippedScanWouldHaveFoundNoLine) {
         options.boosters = boosters;
         kpxbot::autoplay(options);
     }
-    EXPECT_GT(kpx_MoveMode::getQuietScansVerified(), 1000);
-    EXPECT_EQ(kpx_MoveMode::getQuietScanMismatches(), 0);
-    EXPECT_GT(kpx_MoveMode::getSearchesVerified(), 1000);
-    EXPECT_EQ(kpx_MoveMode::getSearchMismatches(), 0);
+    for (const kpx_SkipCheck* check : {&kpx_MoveMode::quietScanChecks(), &kpx_MoveMode::searchChecks(),
+                                                 &kpx_MoveMode::removalWalkChecks(), &kpx_MoveMode::restWalkChecks()}) {
+        EXPECT_GT(check->verified, 1000);
+        EXPECT_EQ(check->mismatches, 0);
+    }
 }
 
 TEST_F(QuietScans, AFillOnlyDrawnWouldHaveMovedNothing) {
@@ -53,6 +58,19 @@ TEST_F(QuietScans, AFillOnlyDrawnWouldHaveMovedNothing) {
     kpxbot::autoplay(options);
     EXPECT_GT(kpx_flopLogic::getRepeatedFillsVerified(), 1000);
     EXPECT_EQ(kpx_flopLogic::getRepeatedFillMismatches(), 0);
+    EXPECT_GT(kpx_flopLogic::readinessChecks().verified, 1000);
+    EXPECT_EQ(kpx_flopLogic::readinessChecks().mismatches, 0);
+}
+
+TEST_F(QuietScans, ATileReorderLeftOutWouldHaveChangedNothing) {
+    kpx_TutorialManager::setVerifySkippedReorders(true);
+    kpxbot::AutoplayOptions options;
+    options.session.level = 1;
+    options.session.seed = 3;
+    options.lastLevel = 6;
+    kpxbot::autoplay(options);
+    EXPECT_GT(kpx_TutorialManager::skippedReorderChecks().verified, 100);
+    EXPECT_EQ(kpx_TutorialManager::skippedReorderChecks().mismatches, 0);
 }
 
 TEST_F(QuietScans, AnArmatureStepPassedOverWouldHaveReachedNothing) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "BoardFixture.h"
@@ -198,6 +199,44 @@ INSTANTIATE_TEST_SUITE_P(Counts, ColourGift,
                          ::testing::Values(ColourGiftCase{{"ACD", "DCA"}, 3, 2, 1},  // fewer pieces than gifts
                                            ColourGiftCase{{"ACA", "DAC", "ADA"}, 2, 2, 0},
                                            ColourGiftCase{{"ACA", "DAC", "ADA"}, 5, 5, 0}));
+
+// ---- the state stamp -------------------------------------------------------------------------
+
+// The match engine and gravity keep an answer while the stamp stands: every change they read must
+// move it, and a set that changes nothing must not (or no answer would ever be kept).
+TEST_F(BoardTest, EveryChangeThePerFrameLogicReadsMovesTheStateStampAndNoOtherSetDoes) {
+    RecordingAtlas* atlas = buildBoard(level({"XXX", "XXX"}, {"ABC", "DE."}, {"...", "..L"}));
+    kpx_Obj* a = atlas->getObj(0, 0);
+    kpx_Obj* b = atlas->getObj(0, 1);
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        bool moves;
+    } cases[] = {
+        {"piece into a cell", [&] { atlas->setObj(1, 2, a); }, true},
+        {"the same piece into its cell", [&] { atlas->setObj(1, 2, a); }, false},
+        {"cell emptied", [&] { atlas->setObj(1, 2, nullptr); }, true},
+        {"tile taken out", [&] { atlas->setGrid(0, 2, nullptr); }, true},
+        {"overlay taken out", [&] { atlas->setSubjoin(1, 2, nullptr); }, true},
+        {"row", [&] { a->setRow(1); }, true},
+        {"the same row", [&] { a->setRow(1); }, false},
+        {"column", [&] { a->setCol(2); }, true},
+        {"left out", [&] { a->setIgnoreCheck(true); }, true},
+        {"special kind", [&] { a->setObjSkillType(SKILL_H); }, true},
+        {"marked", [&] { a->setIsNeedRemove(true); }, true},
+        {"marked again", [&] { a->setIsNeedRemove(true); }, false},
+        {"being removed", [&] { a->setIsRemoveing(true); }, true},
+        {"tile being removed", [&] { atlas->getGrid(1, 1)->setIsRemoveing(true); }, true},
+        {"a score, which no frame reads", [&] { a->setScore(50); }, false},
+        {"piece taken off the board", [&] { atlas->removeChild(b); }, true},
+    };
+    for (const auto& c : cases) {
+        const uint64_t before = kpx_StateStamp::now();
+        c.apply();
+        EXPECT_EQ(kpx_StateStamp::now() != before, c.moves) << c.change;
+    }
+    EXPECT_EQ(atlas->getObj(0, 1), nullptr);
+}
 
 // ---- the mask --------------------------------------------------------------------------------
 

@@ -226,7 +226,7 @@ TEST_F(SoundTest, betweenTheTwoLimitsTheRandomPartOfTheGapDecides) {
     EXPECT_LT(replays, trials * 4 / 5);
 }
 
-TEST_F(SoundTest, theGapIsKeptPerFileNotPerNameOrForAllEffects) {
+TEST_F(SoundTest, theGapIsKeptPerFileNotPerNameOrForAllEffectsAndOutlivesTheTable) {
     loadTable(R"({"soundUrl": [{"a": "music/shared.wav"}, {"b": "music/shared.wav"}, {"c": "music/own.wav"}]})");
     at(1000);
     sound()->effectSound("a");
@@ -235,6 +235,11 @@ TEST_F(SoundTest, theGapIsKeptPerFileNotPerNameOrForAllEffects) {
     sound()->effectSound("b");  // the file just played under another name
     EXPECT_EQ(audio().countEffect("music/shared.wav"), 1);
     EXPECT_EQ(audio().countEffect("music/own.wav"), 1);
+    // A table read again names the file anew under another name: the gap of its last play holds.
+    loadTable(R"({"soundUrl": [{"d": "music/shared.wav"}]})");
+    at(1020);
+    sound()->effectSound("d");
+    EXPECT_EQ(played(), 0);
 }
 
 TEST_F(SoundTest, withSoundOffAnEffectIsRefusedAndDoesNotCountAsPlayed) {

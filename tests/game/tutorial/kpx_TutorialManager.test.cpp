@@ -4,6 +4,11 @@
 // faulty tutorial data.
 #include "tutorial/TutorialFixture.h"
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/services/SettingsStore.h"
 #include "kpx_Atlas.h"
@@ -92,6 +97,48 @@ TEST_F(TutorialTest, ABoardStepFollowedByATapStepRestoresTheBoardBeforeTheOverla
     EXPECT_EQ(overlay(), nullptr);
     EXPECT_TRUE(tutorial()->isTutorialEnd());
     EXPECT_TRUE(pauses());
+}
+
+// Where putting every tile back to kGridZOrder in cell order leaves the board's children: the
+// others as they are, the tiles in cell order closing the run of that z-order.
+std::vector<engine::Node*> tilesPutBack(const kpx_Atlas& board) {
+    std::vector<engine::Node*> tiles;
+    for (int r = 0; r < board.getRows(); ++r)
+        for (int c = 0; c < board.getCols(); ++c)
+            if (kpx_Grid* tile = board.getGrid(r, c)) tiles.push_back(tile);
+    std::vector<engine::Node*> order;
+    for (engine::Node* child : board.getChildren())
+        if (std::find(tiles.begin(), tiles.end(), child) == tiles.end()) order.push_back(child);
+    auto runEnd = std::find_if(order.begin(), order.end(),
+                               [](const engine::Node* n) { return n->getZOrder() > kpx_Atlas::kGridZOrder; });
+    order.insert(runEnd, tiles.begin(), tiles.end());
+    return order;
+}
+
+TEST_F(TutorialTest, TilesPutBackAfterTheSwapCloseTheirZOrderInCellOrderWhateverCameBetween) {
+    playTutorial(boardStep(kSwapRows()));
+    kpx_Atlas& board = *board_;
+    kpx_Grid* corner = board.getGrid(0, 0);
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"raised tiles", [] {}},
+        {"nothing since", [] {}},
+        {"a node of the tiles' z-order added after them",
+         [&] { board.addChild(engine::Node::create(), kpx_Atlas::kGridZOrder); }},
+        {"a tile arriving anew, as a replaced one does",
+         [&] {
+             corner->retain();
+             board.removeChild(corner, false);
+             board.addChild(corner, kpx_Atlas::kGridZOrder);
+             board.setGrid(0, 0, corner);
+             corner->release();
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        const std::vector<engine::Node*> expected = tilesPutBack(board);
+        tutorial()->resetGridsZOrder();
+        EXPECT_EQ(board.getChildren(), expected) << what;
+    }
 }
 
 // The idle hint and the boosters wait for the tutorial's end.
