@@ -56,9 +56,22 @@ void Node::addChild(Node* child, int zOrder, int tag) {
 
 void Node::insertChild(Node* child, int zOrder) {
     child->m_zOrder = zOrder;
-    auto pos = std::upper_bound(m_children.begin(), m_children.end(), zOrder,
-                                [](int z, const Node* n) { return z < n->m_zOrder; });
-    m_children.insert(pos, child);
+    m_children.insert(endOfZRun(m_children.begin(), m_children.end(), zOrder), child);
+}
+
+// Children are sorted by z-order: a child is looked for only among those of its own z-order
+// (a board has hundreds of children, a few dozen of each z-order).
+std::vector<Node*>::iterator Node::findChild(const Node* child) {
+    const auto first = std::lower_bound(m_children.begin(), m_children.end(), child->m_zOrder,
+                                        [](const Node* n, int z) { return n->m_zOrder < z; });
+    for (auto it = first; it != m_children.end() && (*it)->m_zOrder == child->m_zOrder; ++it)
+        if (*it == child) return it;
+    return m_children.end();
+}
+
+std::vector<Node*>::iterator Node::endOfZRun(std::vector<Node*>::iterator first, std::vector<Node*>::iterator last,
+                                             int zOrder) {
+    return std::upper_bound(first, last, zOrder, [](int z, const Node* n) { return z < n->m_zOrder; });
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -72,7 +85,7 @@ void Node::detachChild(Node* child, bool cleanup) {
         child->onExit();
     }
     if (cleanup) child->cleanup();
-    auto it = std::find(m_children.begin(), m_children.end(), child);
+    auto it = findChild(child);
     if (it != m_children.end()) m_children.erase(it);
     child->m_parent = nullptr;
     child->release();
@@ -91,10 +104,17 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void Node::reorderChild(Node* child, int zOrder) {
-    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (!child || child->m_parent != this) return;
+    const auto it = findChild(child);
     if (it == m_children.end()) return;
-    m_children.erase(it);
-    insertChild(child, zOrder);
+    // The child goes to the end of its new z-order's run, as if added again: only the children
+    // between its old and new places move.
+    if (zOrder >= child->m_zOrder) {
+        std::rotate(it, it + 1, endOfZRun(it + 1, m_children.end(), zOrder));
+    } else {
+        std::rotate(endOfZRun(m_children.begin(), it, zOrder), it, it + 1);
+    }
+    child->m_zOrder = zOrder;
 }
 
 void Node::setZOrder(int zOrder) {

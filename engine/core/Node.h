@@ -158,6 +158,9 @@ protected:
 
 private:
     void insertChild(Node* child, int zOrder);
+    std::vector<Node*>::iterator findChild(const Node* child);
+    static std::vector<Node*>::iterator endOfZRun(std::vector<Node*>::iterator first,
+                                                  std::vector<Node*>::iterator last, int zOrder);
     void detachChild(Node* child, bool cleanup);
     template <class F>
     void forEachChildSnapshot(F&& f);
