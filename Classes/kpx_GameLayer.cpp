@@ -637,9 +637,10 @@ void kpx_GameLayer::showScore(int points, kpx_Obj* at) { addScore(points, at, tr
 void kpx_GameLayer::addScore(int points, kpx_Obj* at, bool fixedPoints) {
     if (points == 0) return;
     if (at) {
-        engine::LabelAtlas* label = digits(std::to_string(points));
+        engine::LabelAtlas* label = scoreLabel(std::to_string(points));
         label->setAnchorPoint({0.5f, 0.5f});
         label->setScale(0.7f);
+        label->setOpacity(255);
         const int colour = at->getScoreColor();
         label->setColor({static_cast<uint8_t>(colour & 0xff), static_cast<uint8_t>((colour >> 8) & 0xff),
                          static_cast<uint8_t>((colour >> 16) & 0xff)});
@@ -654,6 +655,19 @@ void kpx_GameLayer::addScore(int points, kpx_Obj* at, bool fixedPoints) {
     const double percent = progressPercent();
     if (percent <= 100 && m_starBar) m_starBar->setPercent(static_cast<int>(percent));
     updateStars(percent, fixedPoints);
+}
+
+// A score label rises, fades and takes itself off the layer: one that has gone is used again,
+// so that a cascade's many labels are built once.
+engine::LabelAtlas* kpx_GameLayer::scoreLabel(const std::string& text) {
+    for (const auto& label : m_scoreLabels) {
+        if (label->getParent()) continue;
+        label->setString(text);
+        return label.get();
+    }
+    engine::LabelAtlas* label = digits(text);
+    m_scoreLabels.emplace_back(label);
+    return label;
 }
 
 // Thirds of the bar for the three star scores. A band whose upper score is not above its lower

@@ -24,6 +24,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/Sprite.h"
 
 namespace engine::ui {
@@ -190,6 +191,7 @@ private:
     template <class Icon>
     void iconReached(Icon* icon);
     void addScore(int points, kpx_Obj* at, bool fixedPoints);
+    engine::LabelAtlas* scoreLabel(const std::string& text);
     double progressPercent() const;
     void updateStars(double percent, bool fixedPoints);
 
@@ -213,4 +215,6 @@ private:
     engine::ui::Widget* m_starIcons[3] = {};           // "game_1star" .. "game_3star"
     engine::ui::Widget* m_starMarks[3] = {};           // "game_1star_2" .. "game_3star_2"
     engine::Vec2 m_counterPos;  // "AtlasLabel_move" in this layer's space
+    // Every score label made, shown (a child while it rises) or gone (no parent) until reused.
+    std::vector<engine::RefPtr<engine::LabelAtlas>> m_scoreLabels;
 };

@@ -134,8 +134,12 @@ Node* Node::getChildByTag(int tag) const {
 // ---- geometry ----
 
 AffineTransform Node::nodeToParentTransform() const {
-    float radians = m_rotation * 3.14159265358979f / 180.0f;
-    float c = std::cos(radians), s = std::sin(radians);
+    // Most nodes are not turned: cos 0 and sin ±0 are exact, so they need no call.
+    float c = 1, s = m_rotation;
+    if (m_rotation != 0) {
+        const float radians = m_rotation * 3.14159265358979f / 180.0f;
+        c = std::cos(radians), s = std::sin(radians);
+    }
     // Clockwise rotation on screen (y up): x' = x cos + y sin, y' = -x sin + y cos.
     Vec2 anchor = getAnchorPointInPoints();
     // Scenes and layers put their origin, not their anchor, at the position.

@@ -361,8 +361,24 @@ TEST_F(Hud, AScoreIsShownAtThePieceAndAdded) {
     EXPECT_EQ(shownAt->getString(), "25");
     EXPECT_EQ(shownAt->getPosition(), piece->getPosition());
     EXPECT_EQ(shownAt->getColor(), (engine::Color3B{255, 0, 0}));  // the piece's score colour
+    const float twoDigitsWide = shownAt->getContentSize().width;
     frames(45);  // it rises, fades and goes
     EXPECT_EQ(hud->getChildByTag(100), nullptr);
+
+    // The next score, elsewhere, rises from that piece fully shown, whatever the last one did.
+    kpx_Obj* other = board_->getObj(2, 1);
+    other->setScore(130);
+    hud->RemoveObj(other);
+    const auto* next = static_cast<engine::LabelAtlas*>(hud->getChildByTag(100));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->getString(), "130");
+    EXPECT_EQ(next->getPosition(), other->getPosition());
+    EXPECT_EQ(next->getOpacity(), 255);
+    EXPECT_EQ(next->getContentSize().width, twoDigitsWide * 1.5f);  // three digits, not two
+    frames(30);  // risen, fading
+    EXPECT_EQ(next->getPosition(), other->getPosition() + engine::Vec2(0, 50));
+    EXPECT_LT(next->getOpacity(), 255);
+    EXPECT_EQ(hud->getScore(), 155);
 }
 
 struct LineScore {
