@@ -1,6 +1,7 @@
 #include "kpx_MyArmaturePool.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "kpx_Grid.h"
 #include "kpx_Subjoin.h"
@@ -21,7 +22,7 @@ bool moveBetween(List& from, List& to, kpx_MyArmature* armature) {
 }
 
 kpx_MyArmature* findIdle(const List& list, const char* name, bool removal) {
-    const std::string key = name ? name : "";
+    const std::string_view key = name ? name : "";
     for (kpx_MyArmature* armature : list)
         if (armature && !armature->getIsUse() && (!removal || armature->getIsRemove()) && armature->getKey() == key)
             return armature;
@@ -36,17 +37,25 @@ void detachWithHolder(engine::Node* node) {
     holder->removeFromParentAndCleanup(true);
 }
 
-// Objects of `waiting` whose movement has stopped become idle in `idle`.
-void recycleStopped(List& waiting, List& idle) {
+// Objects of `waiting` whose movement has stopped become idle in `idle`. `stopped` is scratch
+// room kept between frames. `waiting` is settled before anything leaves the stage: an object
+// handed back meanwhile joins it at the end.
+void recycleStopped(List& waiting, List& idle, List& stopped) {
     const auto toMove = [](kpx_MyArmature* armature) { return !armature || !armature->getAnimation()->isPlaying(); };
-    if (std::none_of(waiting.begin(), waiting.end(), toMove)) return;  // most frames: all still play
-    List stillPlaying;
-    List stopped;
-    for (kpx_MyArmature* armature : waiting) {
+    auto firstToMove = std::find_if(waiting.begin(), waiting.end(), toMove);
+    if (firstToMove == waiting.end()) return;  // most frames: all still play
+    stopped.clear();
+    auto kept = firstToMove;
+    for (auto it = firstToMove; it != waiting.end(); ++it) {
+        kpx_MyArmature* armature = *it;
         if (!armature) continue;
-        (armature->getAnimation()->isPlaying() ? stillPlaying : stopped).push_back(armature);
+        if (armature->getAnimation()->isPlaying()) {
+            *kept++ = armature;
+        } else {
+            stopped.push_back(armature);
+        }
     }
-    waiting.swap(stillPlaying);
+    waiting.erase(kept, waiting.end());
     for (kpx_MyArmature* armature : stopped) {
         detachWithHolder(armature);
         armature->setIsUse(false);
@@ -119,8 +128,8 @@ void kpx_MyArmaturePool::clearRemoveList() {
 }
 
 void kpx_MyArmaturePool::upstate() {
-    recycleStopped(m_changeList, m_pieceList);
-    recycleStopped(m_removedList, m_removeList);
+    recycleStopped(m_changeList, m_pieceList, m_stopped);
+    recycleStopped(m_removedList, m_removeList, m_stopped);
 
     const auto toDetach = [](const engine::RefPtr<engine::Armature>& animation) {
         return !animation || !animation->getAnimation()->isPlaying();

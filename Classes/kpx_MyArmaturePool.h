@@ -76,4 +76,5 @@ private:
     std::vector<engine::WeakRef<kpx_Grid>> m_gridRemoveList;
     std::vector<engine::WeakRef<kpx_Subjoin>> m_subjoinRemoveList;
     std::vector<kpx_MyArmature*> m_removedList;
+    std::vector<kpx_MyArmature*> m_stopped;  // upstate's scratch list
 };

@@ -11,8 +11,15 @@
 namespace engine {
 namespace {
 
-Scheduler& scheduler() { return Director::instance().getScheduler(); }
-ActionManager& actions() { return Director::instance().getActionManager(); }
+// The director lives as long as the process: its scheduler and action manager never move.
+Scheduler& scheduler() {
+    static Scheduler& instance = Director::instance().getScheduler();
+    return instance;
+}
+ActionManager& actions() {
+    static ActionManager& instance = Director::instance().getActionManager();
+    return instance;
+}
 
 }  // namespace
 
@@ -248,7 +255,10 @@ Action* Node::runAction(Action* action) {
 
 void Node::stopAction(Action* action) { actions().removeAction(action); }
 
-void Node::stopAllActions() { actions().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    // Clean-up reaches every node of a subtree; most have no action to stop.
+    if (m_actionCount) actions().removeAllActionsFromTarget(this);
+}
 
 void Node::stopActionByTag(int tag) { actions().removeActionByTag(tag, this); }
 
