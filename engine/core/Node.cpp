@@ -29,7 +29,7 @@ Node::Node() = default;
 
 Node::~Node() {
     // Released without clean-up: nothing may keep calling into this node.
-    actions().removeAllActionsFromTarget(this);
+    stopAllActions();
     scheduler().unscheduleAllForTarget(this);
     for (Node* child : m_children) {
         child->m_parent = nullptr;
@@ -200,19 +200,25 @@ void Node::forEachChildSnapshot(F&& f) {
     // children (a piece, an armature's bones): their copy stays on the stack.
     const size_t count = m_children.size();
     if (count == 0) return;
+    if (count == 1) {  // a piece's animation, a removal's holder: nothing else to walk
+        RefPtr<Node> only(m_children.front());
+        f(only.get());
+        return;
+    }
     constexpr size_t kOnStack = 8;
-    RefPtr<Node> onStack[kOnStack];
-    std::vector<RefPtr<Node>> onHeap;
-    RefPtr<Node>* snapshot = onStack;
+    Node* onStack[kOnStack];
+    std::vector<Node*> onHeap;
+    Node** snapshot = onStack;
     if (count > kOnStack) {
         onHeap.assign(m_children.begin(), m_children.end());
         snapshot = onHeap.data();
     } else {
         std::copy(m_children.begin(), m_children.end(), onStack);
     }
+    for (size_t i = 0; i < count; ++i) snapshot[i]->retain();
     for (size_t i = 0; i < count; ++i)
-        if (snapshot[i]->m_parent == this) f(snapshot[i].get());
-    for (size_t i = 0; i < count; ++i) snapshot[i] = nullptr;  // released in child order
+        if (snapshot[i]->m_parent == this) f(snapshot[i]);
+    for (size_t i = 0; i < count; ++i) snapshot[i]->release();  // in child order
 }
 
 void Node::onEnter() {

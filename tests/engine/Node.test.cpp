@@ -178,6 +178,17 @@ TEST_F(NodeTree, ANodeCanRemoveItselfOrASiblingFromItsOwnEnterHook) {
     first->addChild(remover);
     scene->addChild(parent);  // ASan: the walk over children must survive the removal
     EXPECT_EQ(second->getParent(), nullptr);
+
+    // A lone child that takes itself away (and with it the last reference) while being walked.
+    auto* lone = new Remover();
+    lone->victim = lone;
+    auto* holder = Node::create();
+    holder->addChild(lone);
+    engine::WeakRef<Node> watched(lone);
+    lone->release();  // only the holder keeps it now
+    scene->addChild(holder);
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(holder->getChildrenCount(), 0u);
 }
 
 // However many children a node has, entering and leaving the stage reach each of them once,
