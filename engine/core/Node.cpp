@@ -63,6 +63,8 @@ void Node::addChild(Node* child, int zOrder, int tag) {
 
 void Node::insertChild(Node* child, int zOrder) {
     child->m_zOrder = zOrder;
+    // Room for a piece's overlays or an armature's bones at once, instead of growing 1, 2, 4.
+    if (m_children.capacity() == 0) m_children.reserve(4);
     m_children.insert(endOfZRun(m_children.begin(), m_children.end(), zOrder), child);
 }
 
