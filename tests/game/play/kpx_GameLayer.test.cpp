@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayFixture.h"
+#include "engine/core/Actions.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/ui/LabelAtlas.h"
 #include "engine/ui/LoadingBar.h"
@@ -379,6 +380,30 @@ TEST_F(Hud, AScoreIsShownAtThePieceAndAdded) {
     EXPECT_EQ(next->getPosition(), other->getPosition() + engine::Vec2(0, 50));
     EXPECT_LT(next->getOpacity(), 255);
     EXPECT_EQ(hud->getScore(), 155);
+}
+
+// A score shown by an action's call-back in the very frame in which an earlier label takes
+// itself off rises from that frame on, as any new label does (labels are used again).
+TEST_F(Hud, AScoreShownAsAnotherLabelGoesRisesFromThatFrame) {
+    play(threeByThree(), moves(20));
+    kpx_Obj* first = board_->getObj(0, 0);
+    kpx_Obj* second = board_->getObj(2, 2);
+    hud->showScore(40, first);
+    // The same steps as the label's own rise, so that both end in the same frame; started later,
+    // its call-back comes after the label's removal in that frame's walk.
+    engine::Node* clock = engine::Node::create();
+    hud->addChild(clock);
+    clock->runAction(engine::Sequence::create({engine::DelayTime::create(0.4f), engine::DelayTime::create(0.3f),
+                                               engine::CallFunc::create([&] { hud->showScore(70, second); })}));
+    frames(41);
+    const auto* rising = static_cast<const engine::LabelAtlas*>(hud->getChildByTag(100));
+    ASSERT_NE(rising, nullptr);
+    ASSERT_EQ(rising->getString(), "40");
+    frames(1);
+    const auto* next = static_cast<const engine::LabelAtlas*>(hud->getChildByTag(100));
+    ASSERT_NE(next, nullptr);
+    ASSERT_EQ(next->getString(), "70");
+    EXPECT_GT(next->getPositionY(), second->getPositionY());  // it has taken its first step
 }
 
 struct LineScore {
