@@ -237,9 +237,19 @@ void kpx_TutorialManager::resetGridsZOrder() {
     if (engine::Layer* mask = m_maskLayer.get())
         if (engine::Node* panel = mask->getChildByTag(kHintPanelTag)) mask->removeChild(panel, true);
     if (kpx_Atlas* atlas = board()) {
+        // Every tile back to its z-order in one pass (the board has hundreds of children).
+        static std::vector<engine::Node*> tiles;
+        tiles.clear();
         for (int row = 0; row < atlas->getRows(); ++row)
             for (int col = 0; col < atlas->getCols(); ++col)
-                if (kpx_Grid* tile = atlas->getGrid(row, col)) tile->setZOrder(kpx_Atlas::kGridZOrder);
+                if (kpx_Grid* tile = atlas->getGrid(row, col)) {
+                    if (tile->getParent() == atlas) {
+                        tiles.push_back(tile);
+                    } else {
+                        tile->setZOrder(kpx_Atlas::kGridZOrder);
+                    }
+                }
+        atlas->reorderChildren(tiles, kpx_Atlas::kGridZOrder);
     }
 }
 

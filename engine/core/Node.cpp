@@ -126,6 +126,29 @@ void Node::reorderChild(Node* child, int zOrder) {
     child->m_zOrder = zOrder;
 }
 
+void Node::reorderChildren(const std::vector<Node*>& children, int zOrder) {
+    // Each child in turn would go last among `zOrder`: together they end that run in list order.
+    bool onePass = true;
+    for (Node* child : children) {
+        if (!child || child->m_parent != this || child->m_beingReordered) onePass = false;
+        if (child && child->m_parent == this) child->m_beingReordered = true;
+    }
+    if (!onePass) {
+        for (Node* child : children)
+            if (child) child->m_beingReordered = false;
+        for (Node* child : children) reorderChild(child, zOrder);
+        return;
+    }
+    m_children.erase(std::remove_if(m_children.begin(), m_children.end(),
+                                    [](const Node* child) { return child->m_beingReordered; }),
+                     m_children.end());
+    for (Node* child : children) {
+        child->m_beingReordered = false;
+        child->m_zOrder = zOrder;
+    }
+    m_children.insert(endOfZRun(m_children.begin(), m_children.end(), zOrder), children.begin(), children.end());
+}
+
 void Node::setZOrder(int zOrder) {
     if (m_parent) {
         m_parent->reorderChild(this, zOrder);

@@ -45,8 +45,9 @@ TEST_F(NodeTree, ChildrenAreOrderedByZWithEqualZInInsertionOrder) {
 }
 
 // A board has hundreds of children in a few long runs of equal z-order, and pieces come, go and
-// change z-order within and across those runs. Against a plain list kept by the rules (sorted by
-// z-order, a child added or reordered goes last among its equals), every step keeps the same order.
+// change z-order within and across those runs, alone or many at once. Against a plain list kept by
+// the rules (sorted by z-order, a child added or reordered goes last among its equals), every step
+// keeps the same order.
 TEST_F(NodeTree, LongRunsOfEqualZKeepTheirOrderThroughAddsRemovalsAndReorders) {
     Node* parent = Node::create();
     std::vector<std::pair<int, Node*>> model;  // (z-order, child) in the expected order
@@ -64,9 +65,19 @@ TEST_F(NodeTree, LongRunsOfEqualZKeepTheirOrderThroughAddsRemovalsAndReorders) {
         return (seed >> 16) % bound;
     };
     for (int step = 0; step < 3000; ++step) {
-        const unsigned what = model.size() < 40 ? 0 : next(3);
+        const unsigned what = model.size() < 40 ? 0 : next(4);
         const int z = zOrders[next(7)];
-        if (what == 0) {
+        if (what == 3) {  // several at once, in any order; now and then one twice, or a stranger
+            std::vector<Node*> several;
+            for (unsigned n = next(12); n > 0; --n) several.push_back(model[next(static_cast<unsigned>(model.size()))].second);
+            if (next(4) == 0) several.push_back(next(2) ? several.empty() ? nullptr : several.front() : Node::create());
+            parent->reorderChildren(several, z);
+            for (Node* child : several) {
+                if (!child || child->getParent() != parent) continue;
+                forget(child);
+                place(child, z);
+            }
+        } else if (what == 0) {
             Node* child = Node::create();
             parent->addChild(child, z, step);
             place(child, z);
