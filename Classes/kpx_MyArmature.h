@@ -7,10 +7,14 @@
 // drops that reference (deleteArmature, or its own teardown). The object therefore survives
 // being detached from its piece or holder. Key is the name it was created for; IsUse says a
 // piece or a running removal has it; IsRemove marks a removal animation; IsMapLyar is not used.
+// A removal object stands in a holder node of its own that it keeps between removals: the
+// holder joins and leaves the board with it. While the object is the holder's child the two hold
+// each other, so the pool lets go of the holder (dropHolder) before its own reference.
 
 #include <string>
 
 #include "engine/armature/Armature.h"
+#include "engine/core/Ref.h"
 #include "kpx_Property.h"
 
 // final: the pool reads these properties of every object it looks through; with no class derived
@@ -23,4 +27,13 @@ class kpx_MyArmature final : public engine::Armature {
 
 public:
     static kpx_MyArmature* create(const char* name);
+
+    // The holder this object stands in, made (with this object as its child at `zOrder`) on
+    // first use.
+    engine::Node* holder(int zOrder);
+    // Takes the object out of its holder and forgets the holder; a no-op without one.
+    void dropHolder();
+
+private:
+    engine::RefPtr<engine::Node> m_holder;
 };

@@ -37,10 +37,15 @@ void detachWithHolder(engine::Node* node) {
     holder->removeFromParentAndCleanup(true);
 }
 
-// Objects of `waiting` whose movement has stopped become idle in `idle`. `stopped` is scratch
-// room kept between frames. `waiting` is settled before anything leaves the stage: an object
-// handed back meanwhile joins it at the end.
-void recycleStopped(List& waiting, List& idle, List& stopped) {
+// A removal object leaves the board in its holder and stays in it, ready for the next removal.
+void detachHolder(engine::Node* node) {
+    if (engine::Node* holder = node->getParent()) holder->removeFromParentAndCleanup(true);
+}
+
+// Objects of `waiting` whose movement has stopped become idle in `idle`, taken off the stage by
+// `detach`. `stopped` is scratch room kept between frames. `waiting` is settled before anything
+// leaves the stage: an object handed back meanwhile joins it at the end.
+void recycleStopped(List& waiting, List& idle, List& stopped, void (*detach)(engine::Node*)) {
     const auto toMove = [](kpx_MyArmature* armature) { return !armature || !armature->getAnimation()->isPlaying(); };
     auto firstToMove = std::find_if(waiting.begin(), waiting.end(), toMove);
     if (firstToMove == waiting.end()) return;  // most frames: all still play
@@ -57,7 +62,7 @@ void recycleStopped(List& waiting, List& idle, List& stopped) {
     }
     waiting.erase(kept, waiting.end());
     for (kpx_MyArmature* armature : stopped) {
-        detachWithHolder(armature);
+        detach(armature);
         armature->setIsUse(false);
         armature->setVisible(false);
         idle.push_back(armature);
@@ -72,6 +77,7 @@ void releaseAll(List& list, bool withHolder) {
         if (!armature) continue;
         if (withHolder) detachWithHolder(armature);
         armature->removeFromParentAndCleanup(true);
+        armature->dropHolder();
         armature->release();
     }
 }
@@ -85,8 +91,11 @@ kpx_MyArmaturePool* kpx_MyArmaturePool::SharedArmaturePool() {
 
 kpx_MyArmaturePool::~kpx_MyArmaturePool() {
     for (List* list : {&m_changeList, &m_pieceList, &m_removeList, &m_removedList}) {
-        for (kpx_MyArmature* armature : *list)
-            if (armature) armature->release();
+        for (kpx_MyArmature* armature : *list) {
+            if (!armature) continue;
+            armature->dropHolder();
+            armature->release();
+        }
         list->clear();
     }
     if (s_instance == this) s_instance = nullptr;
@@ -128,8 +137,8 @@ void kpx_MyArmaturePool::clearRemoveList() {
 }
 
 void kpx_MyArmaturePool::upstate() {
-    recycleStopped(m_changeList, m_pieceList, m_stopped);
-    recycleStopped(m_removedList, m_removeList, m_stopped);
+    recycleStopped(m_changeList, m_pieceList, m_stopped, detachWithHolder);
+    recycleStopped(m_removedList, m_removeList, m_stopped, detachHolder);
 
     const auto toDetach = [](const engine::RefPtr<engine::Armature>& animation) {
         return !animation || !animation->getAnimation()->isPlaying();

@@ -87,11 +87,17 @@ TEST_F(ArmaturePool, RemovalObjectsAreReusedOnceTheirMovementHasEnded) {
     frames(14);
     EXPECT_EQ(atlas->getChildByTag(kpx_Atlas::kRemoveHolderTag), nullptr);
     EXPECT_EQ(pool()->getNewMyArmatureByKey("kpx_hong"), removal);
+    EXPECT_EQ(removal->getParent(), holder) << "the idle object keeps its holder";
+    EXPECT_EQ(holder->getParent(), nullptr);
 
     place(atlas, 0, 0, "A")->RemoveObj(SKILL_NONE);
     EXPECT_EQ(pool()->getRemoveList().size(), 1u);
-    EXPECT_EQ(removal->getParent(), atlas->getChildByTag(kpx_Atlas::kRemoveHolderTag));
+    EXPECT_EQ(atlas->getChildByTag(kpx_Atlas::kRemoveHolderTag), holder);
+    EXPECT_EQ(holder->getZOrder(), kpx_Atlas::kRemoveHolderZOrder);
+    EXPECT_EQ(removal->getParent(), holder);
     EXPECT_TRUE(removal->getIsUse());
+    EXPECT_TRUE(removal->isVisible());
+    EXPECT_EQ(removal->getAnimation()->getCurrentMovementID(), "kpx_hong_Remove");
 }
 
 TEST_F(ArmaturePool, DeleteArmatureTakesTheLevelOffTheStageAndForgetsIdleObjects) {
@@ -109,6 +115,10 @@ TEST_F(ArmaturePool, DeleteArmatureTakesTheLevelOffTheStageAndForgetsIdleObjects
     engine::WeakRef<kpx_Obj> piece(atlas->getObj(0, 1));
     engine::WeakRef<kpx_Grid> jelly(atlas->getGrid(0, 1));
     engine::WeakRef<kpx_Subjoin> lock(atlas->getSubjoin(0, 2));
+    ASSERT_EQ(pool()->getRemoveList().size(), 1u);
+    engine::WeakRef<kpx_MyArmature> removal(pool()->getRemoveList()[0]);
+    engine::WeakRef<engine::Node> holder(removal->getParent());
+    ASSERT_TRUE(holder);
 
     pool()->deleteArmature();
     EXPECT_TRUE(pool()->getPieceList().empty());
@@ -120,6 +130,8 @@ TEST_F(ArmaturePool, DeleteArmatureTakesTheLevelOffTheStageAndForgetsIdleObjects
     EXPECT_TRUE(piece.expired());  // off the stage, and nobody else holds them
     EXPECT_TRUE(jelly.expired());
     EXPECT_TRUE(lock.expired());
+    EXPECT_TRUE(removal.expired());  // the object and its holder do not keep each other
+    EXPECT_TRUE(holder.expired());
 }
 
 }  // namespace
