@@ -12,6 +12,7 @@
 // each other, so the pool lets go of the holder (dropHolder) before its own reference.
 
 #include <string>
+#include <string_view>
 
 #include "engine/armature/Armature.h"
 #include "engine/core/Ref.h"
@@ -27,6 +28,8 @@ class kpx_MyArmature final : public engine::Armature {
 
 public:
     static kpx_MyArmature* create(const char* name);
+    // Key == `key`, without the copy getKey makes (the pool asks every object it looks through).
+    bool hasKey(std::string_view key) const { return m_Key == key; }
 
     // The holder this object stands in, made (with this object as its child at `zOrder`) on
     // first use.

@@ -24,7 +24,7 @@ bool moveBetween(List& from, List& to, kpx_MyArmature* armature) {
 kpx_MyArmature* findIdle(const List& list, const char* name, bool removal) {
     const std::string_view key = name ? name : "";
     for (kpx_MyArmature* armature : list)
-        if (armature && !armature->getIsUse() && (!removal || armature->getIsRemove()) && armature->getKey() == key)
+        if (armature && !armature->getIsUse() && (!removal || armature->getIsRemove()) && armature->hasKey(key))
             return armature;
     return nullptr;
 }
