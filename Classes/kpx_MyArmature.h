@@ -36,7 +36,12 @@ public:
     engine::Node* holder(int zOrder);
     // Takes the object out of its holder and forgets the holder; a no-op without one.
     void dropHolder();
+    // False for an object that is never handed out again (a colour clearer's): the pool keeps
+    // it only for the level it was made in.
+    bool isReusable() const { return m_reusable; }
+    void setReusable(bool reusable) { m_reusable = reusable; }
 
 private:
     engine::RefPtr<engine::Node> m_holder;
+    bool m_reusable = true;
 };

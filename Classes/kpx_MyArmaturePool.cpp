@@ -69,13 +69,19 @@ void recycleStopped(List& waiting, List& idle, List& stopped, void (*detach)(eng
     }
 }
 
-// Drops the pool's reference of every object, taking its piece or holder off the stage first.
-void releaseAll(List& list, bool withHolder) {
+// Drops the pool's reference of every object in use, taking its piece or holder off the stage
+// first. Idle objects are off the stage already and stay, in their order, for the next level,
+// unless nothing will ever hand them out again.
+void releaseInUse(List& list) {
     List taken;
     taken.swap(list);
     for (kpx_MyArmature* armature : taken) {
         if (!armature) continue;
-        if (withHolder) detachWithHolder(armature);
+        if (!armature->getIsUse() && armature->isReusable()) {
+            list.push_back(armature);
+            continue;
+        }
+        detachWithHolder(armature);
         armature->removeFromParentAndCleanup(true);
         armature->dropHolder();
         armature->release();
@@ -157,7 +163,7 @@ void kpx_MyArmaturePool::upstate() {
 }
 
 void kpx_MyArmaturePool::deleteArmature() {
-    releaseAll(m_pieceList, true);
+    releaseInUse(m_pieceList);
 
     std::vector<engine::WeakRef<kpx_Grid>> grids;
     grids.swap(m_gridRemoveList);
@@ -169,5 +175,5 @@ void kpx_MyArmaturePool::deleteArmature() {
         if (subjoin) subjoin->removeFromParentAndCleanup(true);
 
     m_subjoinList.clear();
-    releaseAll(m_removeList, true);
+    releaseInUse(m_removeList);
 }
