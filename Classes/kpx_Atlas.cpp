@@ -794,21 +794,21 @@ void kpx_Atlas::cancelGameObjchenk() {
 
 void kpx_Atlas::showRemove(kpx_Obj* obj) {
     if (!obj) return;
-    engine::Node* holder = engine::Node::create();
-    addChild(holder, kRemoveHolderZOrder, kRemoveHolderTag);
     kpx_MyArmaturePool* pool = kpx_MyArmaturePool::SharedArmaturePool();
     const std::string& name = obj->getRecord().ArmatureName;
     kpx_MyArmature* armature = pool->getNewMyArmatureByKey(name.c_str());
     if (armature) {
         armature->stopAllActions();
-        armature->removeFromParentAndCleanup(true);
     } else {
         armature = kpx_MyArmature::create(name.c_str());
         pool->pushRemoveChange(armature);
     }
+    // The object comes back in the holder it left with.
+    engine::Node* holder = armature->holder(12000);
+    holder->removeFromParentAndCleanup(true);
+    addChild(holder, kRemoveHolderZOrder, kRemoveHolderTag);
     armature->setIsUse(true);
     armature->setIsRemove(true);  // so that the pool hands it out again
-    holder->addChild(armature, 12000);
     armature->setVisible(true);
     armature->setKey(name);
     armature->setPosition(obj->getPosition());

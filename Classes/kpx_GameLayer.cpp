@@ -638,16 +638,18 @@ void kpx_GameLayer::showScore(int points, kpx_Obj* at) { addScore(points, at, tr
 void kpx_GameLayer::addScore(int points, kpx_Obj* at, bool fixedPoints) {
     if (points == 0) return;
     if (at) {
-        engine::LabelAtlas* label = digits(std::to_string(points));
+        const ScoreLabel& shown = scoreLabel(std::to_string(points));
+        engine::LabelAtlas* label = shown.label.get();
+        engine::Sequence* rise = shown.rise.get();
         label->setAnchorPoint({0.5f, 0.5f});
         label->setScale(0.7f);
+        label->setOpacity(255);
         const int colour = at->getScoreColor();
         label->setColor({static_cast<uint8_t>(colour & 0xff), static_cast<uint8_t>((colour >> 8) & 0xff),
                          static_cast<uint8_t>((colour >> 16) & 0xff)});
         label->setPosition(hudPosition(at));
         addChild(label, kScoreLabelZOrder, kLabelTag);
-        label->runAction(engine::Sequence::create(
-            {engine::MoveBy::create(0.4f, {0, 50}), engine::FadeOut::create(0.3f), engine::RemoveSelf::create()}));
+        label->runAction(rise);
     }
     m_score += points;
     setText(m_scoreLabel, std::to_string(m_score));
@@ -655,6 +657,26 @@ void kpx_GameLayer::addScore(int points, kpx_Obj* at, bool fixedPoints) {
     const double percent = progressPercent();
     if (percent <= 100 && m_starBar) m_starBar->setPercent(static_cast<int>(percent));
     updateStars(percent, fixedPoints);
+}
+
+// A score label rises, fades and takes itself off the layer: one that has gone is used again,
+// with its own rise, so that a cascade's many labels and their actions are built once. A label is
+// taken again only in a frame after the one in which it was first seen gone: one that went during
+// this frame's action walk would not step again until the next frame, where a new one would.
+kpx_GameLayer::ScoreLabel& kpx_GameLayer::scoreLabel(const std::string& text) {
+    const unsigned frame = engine::Director::instance().getTotalFrames() + 1;  // 0: not seen gone
+    for (ScoreLabel& entry : m_scoreLabels) {
+        if (entry.label->getParent()) continue;
+        if (entry.seenGone == 0) entry.seenGone = frame;
+        if (entry.seenGone == frame) continue;
+        entry.seenGone = 0;
+        entry.label->setString(text);
+        return entry;
+    }
+    engine::Sequence* rise = engine::Sequence::create(
+        {engine::MoveBy::create(0.4f, {0, 50}), engine::FadeOut::create(0.3f), engine::RemoveSelf::create()});
+    m_scoreLabels.push_back({digits(text), rise});
+    return m_scoreLabels.back();
 }
 
 // Thirds of the bar for the three star scores. A band whose upper score is not above its lower

@@ -21,9 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Actions.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/Sprite.h"
 
 namespace engine::ui {
@@ -190,6 +192,12 @@ private:
     template <class Icon>
     void iconReached(Icon* icon);
     void addScore(int points, kpx_Obj* at, bool fixedPoints);
+    struct ScoreLabel {
+        engine::RefPtr<engine::LabelAtlas> label;  // a child while it rises, then gone until reused
+        engine::RefPtr<engine::Sequence> rise;     // rises, fades, takes the label off
+        unsigned seenGone = 0;                     // the frame (+ 1) it was first seen gone
+    };
+    ScoreLabel& scoreLabel(const std::string& text);
     double progressPercent() const;
     void updateStars(double percent, bool fixedPoints);
 
@@ -213,4 +221,5 @@ private:
     engine::ui::Widget* m_starIcons[3] = {};           // "game_1star" .. "game_3star"
     engine::ui::Widget* m_starMarks[3] = {};           // "game_1star_2" .. "game_3star_2"
     engine::Vec2 m_counterPos;  // "AtlasLabel_move" in this layer's space
+    std::vector<ScoreLabel> m_scoreLabels;  // every score label made
 };

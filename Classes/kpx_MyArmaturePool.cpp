@@ -1,6 +1,7 @@
 #include "kpx_MyArmaturePool.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "kpx_Grid.h"
 #include "kpx_Subjoin.h"
@@ -21,9 +22,9 @@ bool moveBetween(List& from, List& to, kpx_MyArmature* armature) {
 }
 
 kpx_MyArmature* findIdle(const List& list, const char* name, bool removal) {
-    const std::string key = name ? name : "";
+    const std::string_view key = name ? name : "";
     for (kpx_MyArmature* armature : list)
-        if (armature && !armature->getIsUse() && (!removal || armature->getIsRemove()) && armature->getKey() == key)
+        if (armature && !armature->getIsUse() && (!removal || armature->getIsRemove()) && armature->hasKey(key))
             return armature;
     return nullptr;
 }
@@ -36,33 +37,53 @@ void detachWithHolder(engine::Node* node) {
     holder->removeFromParentAndCleanup(true);
 }
 
-// Objects of `waiting` whose movement has stopped become idle in `idle`.
-void recycleStopped(List& waiting, List& idle) {
+// A removal object leaves the board in its holder and stays in it, ready for the next removal.
+void detachHolder(engine::Node* node) {
+    if (engine::Node* holder = node->getParent()) holder->removeFromParentAndCleanup(true);
+}
+
+// Objects of `waiting` whose movement has stopped become idle in `idle`, taken off the stage by
+// `detach`. `stopped` is scratch room kept between frames. `waiting` is settled before anything
+// leaves the stage: an object handed back meanwhile joins it at the end.
+void recycleStopped(List& waiting, List& idle, List& stopped, void (*detach)(engine::Node*)) {
     const auto toMove = [](kpx_MyArmature* armature) { return !armature || !armature->getAnimation()->isPlaying(); };
-    if (std::none_of(waiting.begin(), waiting.end(), toMove)) return;  // most frames: all still play
-    List stillPlaying;
-    List stopped;
-    for (kpx_MyArmature* armature : waiting) {
+    auto firstToMove = std::find_if(waiting.begin(), waiting.end(), toMove);
+    if (firstToMove == waiting.end()) return;  // most frames: all still play
+    stopped.clear();
+    auto kept = firstToMove;
+    for (auto it = firstToMove; it != waiting.end(); ++it) {
+        kpx_MyArmature* armature = *it;
         if (!armature) continue;
-        (armature->getAnimation()->isPlaying() ? stillPlaying : stopped).push_back(armature);
+        if (armature->getAnimation()->isPlaying()) {
+            *kept++ = armature;
+        } else {
+            stopped.push_back(armature);
+        }
     }
-    waiting.swap(stillPlaying);
+    waiting.erase(kept, waiting.end());
     for (kpx_MyArmature* armature : stopped) {
-        detachWithHolder(armature);
+        detach(armature);
         armature->setIsUse(false);
         armature->setVisible(false);
         idle.push_back(armature);
     }
 }
 
-// Drops the pool's reference of every object, taking its piece or holder off the stage first.
-void releaseAll(List& list, bool withHolder) {
+// Drops the pool's reference of every object in use, taking its piece or holder off the stage
+// first. Idle objects are off the stage already and stay, in their order, for the next level,
+// unless nothing will ever hand them out again.
+void releaseInUse(List& list) {
     List taken;
     taken.swap(list);
     for (kpx_MyArmature* armature : taken) {
         if (!armature) continue;
-        if (withHolder) detachWithHolder(armature);
+        if (!armature->getIsUse() && armature->isReusable()) {
+            list.push_back(armature);
+            continue;
+        }
+        detachWithHolder(armature);
         armature->removeFromParentAndCleanup(true);
+        armature->dropHolder();
         armature->release();
     }
 }
@@ -76,8 +97,11 @@ kpx_MyArmaturePool* kpx_MyArmaturePool::SharedArmaturePool() {
 
 kpx_MyArmaturePool::~kpx_MyArmaturePool() {
     for (List* list : {&m_changeList, &m_pieceList, &m_removeList, &m_removedList}) {
-        for (kpx_MyArmature* armature : *list)
-            if (armature) armature->release();
+        for (kpx_MyArmature* armature : *list) {
+            if (!armature) continue;
+            armature->dropHolder();
+            armature->release();
+        }
         list->clear();
     }
     if (s_instance == this) s_instance = nullptr;
@@ -119,8 +143,8 @@ void kpx_MyArmaturePool::clearRemoveList() {
 }
 
 void kpx_MyArmaturePool::upstate() {
-    recycleStopped(m_changeList, m_pieceList);
-    recycleStopped(m_removedList, m_removeList);
+    recycleStopped(m_changeList, m_pieceList, m_stopped, detachWithHolder);
+    recycleStopped(m_removedList, m_removeList, m_stopped, detachHolder);
 
     const auto toDetach = [](const engine::RefPtr<engine::Armature>& animation) {
         return !animation || !animation->getAnimation()->isPlaying();
@@ -139,7 +163,7 @@ void kpx_MyArmaturePool::upstate() {
 }
 
 void kpx_MyArmaturePool::deleteArmature() {
-    releaseAll(m_pieceList, true);
+    releaseInUse(m_pieceList);
 
     std::vector<engine::WeakRef<kpx_Grid>> grids;
     grids.swap(m_gridRemoveList);
@@ -151,5 +175,5 @@ void kpx_MyArmaturePool::deleteArmature() {
         if (subjoin) subjoin->removeFromParentAndCleanup(true);
 
     m_subjoinList.clear();
-    releaseAll(m_removeList, true);
+    releaseInUse(m_removeList);
 }

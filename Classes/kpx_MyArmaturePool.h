@@ -54,7 +54,8 @@ public:
     // piece, removal holder or overlay off the board.
     void upstate();
     // Level teardown: takes every pooled piece and removal holder, and the listed tiles and
-    // overlays, off the stage and drops the idle lists.
+    // overlays, off the stage and drops the objects in use. Idle objects stay for the next level
+    // (its first pieces need not build theirs), except those nothing hands out again.
     void deleteArmature();
 
     const std::vector<kpx_MyArmature*>& getPieceList() const { return m_pieceList; }
@@ -76,4 +77,5 @@ private:
     std::vector<engine::WeakRef<kpx_Grid>> m_gridRemoveList;
     std::vector<engine::WeakRef<kpx_Subjoin>> m_subjoinRemoveList;
     std::vector<kpx_MyArmature*> m_removedList;
+    std::vector<kpx_MyArmature*> m_stopped;  // upstate's scratch list
 };

@@ -103,9 +103,11 @@ void kpx_Obj::attachArmature() {
     kpx_MyArmaturePool* pool = kpx_MyArmaturePool::SharedArmaturePool();
     const char* name = m_record->ArmatureName.c_str();
     // A colour clearer always gets a fresh object.
-    kpx_MyArmature* armature = m_record->AnimName == "kpx_caiqiu" ? nullptr : pool->getMyArmatureByKey(name);
+    const bool fresh = m_record->AnimName == "kpx_caiqiu";
+    kpx_MyArmature* armature = fresh ? nullptr : pool->getMyArmatureByKey(name);
     if (!armature) {
         armature = kpx_MyArmature::create(name);
+        armature->setReusable(!fresh);
         armature->setTag(1);
         pool->pushMyArmature(armature);
     } else {

@@ -249,9 +249,21 @@ void kpx_TutorialManager::resetGridsZOrder() {
     }
 }
 
+// Every tile back to its z-order in cell order, the board's own in one pass over its children (it
+// has hundreds), as one setZOrder each would.
 void kpx_TutorialManager::lowerTiles(kpx_Atlas& atlas) {
-    for (int cell = 0, cells = atlas.getRows() * atlas.getCols(); cell < cells; ++cell)
-        if (kpx_Grid* tile = atlas.gridOfCell(cell)) tile->setZOrder(kpx_Atlas::kGridZOrder);
+    static std::vector<engine::Node*> tiles;
+    tiles.clear();
+    for (int cell = 0, cells = atlas.getRows() * atlas.getCols(); cell < cells; ++cell) {
+        kpx_Grid* tile = atlas.gridOfCell(cell);
+        if (!tile) continue;
+        if (tile->getParent() == &atlas) {
+            tiles.push_back(tile);
+        } else {
+            tile->setZOrder(kpx_Atlas::kGridZOrder);
+        }
+    }
+    atlas.reorderChildren(tiles, kpx_Atlas::kGridZOrder);
 }
 
 bool kpx_TutorialManager::tilesInBoardOrder(const kpx_Atlas& atlas) {

@@ -2,9 +2,11 @@
 
 // Sections: key table; scrambled entries; level records; switches and lives; unused values.
 
+#include <algorithm>
+#include <charconv>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "EncrytionUtil.h"
 #include "OpJni.h"
@@ -35,12 +37,26 @@ kpx_UserData*& instancePointer() {
     return instance;
 }
 
+constexpr const char* kLevelLoseTimesFormat = "LEVEL_%d_LOSE_TIMES";
+
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 
-std::string numbered(const char* format, int n) {
-    char key[48];
-    std::snprintf(key, sizeof key, format, n);
+// A numbered key's text: `format` with its one "%d" replaced by `n`, built without printf (pieces
+// ask for the level's loss count as they are created).
+using KeyBuffer = char[48];
+
+// The formats are this file's constants, short enough for the buffer with any int.
+const char* numberedInto(KeyBuffer& key, const char* format, int n) {
+    const char* mark = std::strstr(format, "%d");
+    char* end = std::to_chars(std::copy(format, mark, key), key + sizeof key, n).ptr;
+    const char* tail = mark + 2;
+    *std::copy(tail, tail + std::strlen(tail), end) = '\0';
     return key;
+}
+
+std::string numbered(const char* format, int n) {
+    KeyBuffer key;
+    return numberedInto(key, format, n);
 }
 
 void scramble(std::string& text) {
@@ -70,7 +86,7 @@ std::string unscrambled(const char* key, const char* defaultText) {
 namespace kpx_keys {
 
 std::string ProCont(int kind) { return numbered("PRO_%d_CONT", kind); }
-std::string LevelLoseTimes(int level) { return numbered("LEVEL_%d_LOSE_TIMES", level); }
+std::string LevelLoseTimes(int level) { return numbered(kLevelLoseTimesFormat, level); }
 std::string LevelStar(int level) { return numbered("LEVEL_STAR_%d", level); }
 std::string LevelScore(int level) { return numbered("LEVEL_SCORE_%d", level); }
 std::string LevelHighScore(int level) { return numbered("LEVEL_HIGH_SCORE_%d", level); }
@@ -149,7 +165,8 @@ void kpx_UserData::SetUnlockLevel(int level) {
 int kpx_UserData::GetUnlockLevel() { return getInt(kpx_keys::UNLOCK_LEVEL); }
 
 int kpx_UserData::getLevelLoseTimes(int level) {
-    return store().getIntegerForKey(kpx_keys::LevelLoseTimes(level).c_str(), 0);
+    KeyBuffer key;
+    return store().getIntegerForKey(numberedInto(key, kLevelLoseTimesFormat, level), 0);
 }
 
 void kpx_UserData::setLevelLoseTimes(int level, int times) {

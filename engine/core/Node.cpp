@@ -11,8 +11,15 @@
 namespace engine {
 namespace {
 
-Scheduler& scheduler() { return Director::instance().getScheduler(); }
-ActionManager& actions() { return Director::instance().getActionManager(); }
+// The director lives as long as the process: its scheduler and action manager never move.
+Scheduler& scheduler() {
+    static Scheduler& instance = Director::instance().getScheduler();
+    return instance;
+}
+ActionManager& actions() {
+    static ActionManager& instance = Director::instance().getActionManager();
+    return instance;
+}
 
 }  // namespace
 
@@ -22,7 +29,7 @@ Node::Node() = default;
 
 Node::~Node() {
     // Released without clean-up: nothing may keep calling into this node.
-    actions().removeAllActionsFromTarget(this);
+    stopAllActions();
     scheduler().unscheduleAllForTarget(this);
     for (Node* child : m_children) {
         child->m_parent = nullptr;
@@ -56,9 +63,24 @@ void Node::addChild(Node* child, int zOrder, int tag) {
 
 void Node::insertChild(Node* child, int zOrder) {
     child->m_zOrder = zOrder;
-    auto pos = std::upper_bound(m_children.begin(), m_children.end(), zOrder,
-                                [](int z, const Node* n) { return z < n->m_zOrder; });
-    m_children.insert(pos, child);
+    // Room for a piece's overlays or an armature's bones at once, instead of growing 1, 2, 4.
+    if (m_children.capacity() == 0) m_children.reserve(4);
+    m_children.insert(endOfZRun(m_children.begin(), m_children.end(), zOrder), child);
+}
+
+// Children are sorted by z-order: a child is looked for only among those of its own z-order
+// (a board has hundreds of children, a few dozen of each z-order).
+std::vector<Node*>::iterator Node::findChild(const Node* child) {
+    const auto first = std::lower_bound(m_children.begin(), m_children.end(), child->m_zOrder,
+                                        [](const Node* n, int z) { return n->m_zOrder < z; });
+    for (auto it = first; it != m_children.end() && (*it)->m_zOrder == child->m_zOrder; ++it)
+        if (*it == child) return it;
+    return m_children.end();
+}
+
+std::vector<Node*>::iterator Node::endOfZRun(std::vector<Node*>::iterator first, std::vector<Node*>::iterator last,
+                                             int zOrder) {
+    return std::upper_bound(first, last, zOrder, [](int z, const Node* n) { return z < n->m_zOrder; });
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -72,7 +94,7 @@ void Node::detachChild(Node* child, bool cleanup) {
         child->onExit();
     }
     if (cleanup) child->cleanup();
-    auto it = std::find(m_children.begin(), m_children.end(), child);
+    auto it = findChild(child);
     if (it != m_children.end()) m_children.erase(it);
     child->m_parent = nullptr;
     child->release();
@@ -91,10 +113,40 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void Node::reorderChild(Node* child, int zOrder) {
-    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (!child || child->m_parent != this) return;
+    const auto it = findChild(child);
     if (it == m_children.end()) return;
-    m_children.erase(it);
-    insertChild(child, zOrder);
+    // The child goes to the end of its new z-order's run, as if added again: only the children
+    // between its old and new places move.
+    if (zOrder >= child->m_zOrder) {
+        std::rotate(it, it + 1, endOfZRun(it + 1, m_children.end(), zOrder));
+    } else {
+        std::rotate(endOfZRun(m_children.begin(), it, zOrder), it, it + 1);
+    }
+    child->m_zOrder = zOrder;
+}
+
+void Node::reorderChildren(const std::vector<Node*>& children, int zOrder) {
+    // Each child in turn would go last among `zOrder`: together they end that run in list order.
+    bool onePass = true;
+    for (Node* child : children) {
+        if (!child || child->m_parent != this || child->m_beingReordered) onePass = false;
+        if (child && child->m_parent == this) child->m_beingReordered = true;
+    }
+    if (!onePass) {
+        for (Node* child : children)
+            if (child) child->m_beingReordered = false;
+        for (Node* child : children) reorderChild(child, zOrder);
+        return;
+    }
+    m_children.erase(std::remove_if(m_children.begin(), m_children.end(),
+                                    [](const Node* child) { return child->m_beingReordered; }),
+                     m_children.end());
+    for (Node* child : children) {
+        child->m_beingReordered = false;
+        child->m_zOrder = zOrder;
+    }
+    m_children.insert(endOfZRun(m_children.begin(), m_children.end(), zOrder), children.begin(), children.end());
 }
 
 void Node::setZOrder(int zOrder) {
@@ -114,8 +166,12 @@ Node* Node::getChildByTag(int tag) const {
 // ---- geometry ----
 
 AffineTransform Node::nodeToParentTransform() const {
-    float radians = m_rotation * 3.14159265358979f / 180.0f;
-    float c = std::cos(radians), s = std::sin(radians);
+    // Most nodes are not turned: cos 0 and sin ±0 are exact, so they need no call.
+    float c = 1, s = m_rotation;
+    if (m_rotation != 0) {
+        const float radians = m_rotation * 3.14159265358979f / 180.0f;
+        c = std::cos(radians), s = std::sin(radians);
+    }
     // Clockwise rotation on screen (y up): x' = x cos + y sin, y' = -x sin + y cos.
     Vec2 anchor = getAnchorPointInPoints();
     // Scenes and layers put their origin, not their anchor, at the position.
@@ -169,19 +225,25 @@ void Node::forEachChildSnapshot(F&& f) {
     // children (a piece, an armature's bones): their copy stays on the stack.
     const size_t count = m_children.size();
     if (count == 0) return;
+    if (count == 1) {  // a piece's animation, a removal's holder: nothing else to walk
+        RefPtr<Node> only(m_children.front());
+        f(only.get());
+        return;
+    }
     constexpr size_t kOnStack = 8;
-    RefPtr<Node> onStack[kOnStack];
-    std::vector<RefPtr<Node>> onHeap;
-    RefPtr<Node>* snapshot = onStack;
+    Node* onStack[kOnStack];
+    std::vector<Node*> onHeap;
+    Node** snapshot = onStack;
     if (count > kOnStack) {
         onHeap.assign(m_children.begin(), m_children.end());
         snapshot = onHeap.data();
     } else {
         std::copy(m_children.begin(), m_children.end(), onStack);
     }
+    for (size_t i = 0; i < count; ++i) snapshot[i]->retain();
     for (size_t i = 0; i < count; ++i)
-        if (snapshot[i]->m_parent == this) f(snapshot[i].get());
-    for (size_t i = 0; i < count; ++i) snapshot[i] = nullptr;  // released in child order
+        if (snapshot[i]->m_parent == this) f(snapshot[i]);
+    for (size_t i = 0; i < count; ++i) snapshot[i]->release();  // in child order
 }
 
 void Node::onEnter() {
@@ -224,7 +286,10 @@ Action* Node::runAction(Action* action) {
 
 void Node::stopAction(Action* action) { actions().removeAction(action); }
 
-void Node::stopAllActions() { actions().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    // Clean-up reaches every node of a subtree; most have no action to stop.
+    if (m_actionCount) actions().removeAllActionsFromTarget(this);
+}
 
 void Node::stopActionByTag(int tag) { actions().removeActionByTag(tag, this); }
 

@@ -47,6 +47,9 @@ public:
     void removeFromParentAndCleanup(bool cleanup = true);
     void removeFromParent() { removeFromParentAndCleanup(true); }
     void reorderChild(Node* child, int zOrder);
+    // The same as reorderChild for each of `children` in turn, in one pass over the children when
+    // each is a child of this node and listed once.
+    void reorderChildren(const std::vector<Node*>& children, int zOrder);
     // First child (in child order) with the tag, or null.
     Node* getChildByTag(int tag) const;
     const std::vector<Node*>& getChildren() const { return m_children; }
@@ -159,6 +162,9 @@ protected:
 
 private:
     void insertChild(Node* child, int zOrder);
+    std::vector<Node*>::iterator findChild(const Node* child);
+    static std::vector<Node*>::iterator endOfZRun(std::vector<Node*>::iterator first,
+                                                  std::vector<Node*>::iterator last, int zOrder);
     void detachChild(Node* child, bool cleanup);
     template <class F>
     void forEachChildSnapshot(F&& f);
@@ -184,6 +190,7 @@ private:
 
     bool m_running = false;
     bool m_pausedByUser = false;
+    bool m_beingReordered = false;  // marked by the parent's reorderChildren while it works
     // Kept by the action manager: a node without actions is answered without a look-up.
     unsigned m_actionCount = 0;
     Action* findActionByTag(int tag) const;  // the manager's look-up

@@ -8,7 +8,7 @@ Ref::~Ref() {
     if (m_slot) *m_slot = nullptr;
 }
 
-void Ref::release() {
+void Ref::releaseLast() {
     KPX_ASSERT(m_refs > 0, "release of an object with no reference left");
     if (m_refs == 0) return;
     if (--m_refs == 0) {
@@ -33,11 +33,18 @@ AutoreleasePool& AutoreleasePool::instance() {
 }
 
 void AutoreleasePool::drain() {
+    // The two lists trade places, so both keep their capacity: a frame's drain allocates nothing.
+    // A drain reached from a destructor during a drain walks a list of its own.
+    std::vector<Ref*> nested;
+    std::vector<Ref*>& batch = m_draining ? nested : m_batch;
+    const bool outer = !m_draining;
+    m_draining = true;
     while (!m_objects.empty()) {
-        std::vector<Ref*> batch;
         batch.swap(m_objects);
         for (Ref* object : batch) object->release();
+        batch.clear();
     }
+    if (outer) m_draining = false;
 }
 
 }  // namespace engine

@@ -23,8 +23,15 @@ public:
     virtual ~Ref();
 
     void retain() { ++m_refs; }
-    // Drops one reference; the object is deleted when none is left.
-    void release();
+    // Drops one reference; the object is deleted when none is left. Inline: most releases are
+    // not the last one (child walks, handles).
+    void release() {
+        if (m_refs > 1) {
+            --m_refs;
+            return;
+        }
+        releaseLast();
+    }
     // Hands the creator's reference to the pool, which releases it at the end of the frame.
     Ref* autorelease();
     unsigned referenceCount() const { return m_refs; }
@@ -33,6 +40,7 @@ private:
     template <class T>
     friend class WeakRef;
     const std::shared_ptr<Ref*>& weakSlot();
+    void releaseLast();
 
     unsigned m_refs = 1;
     std::shared_ptr<Ref*> m_slot;  // shared with WeakRefs; cleared on destruction
@@ -92,6 +100,8 @@ public:
 
 private:
     std::vector<Ref*> m_objects;
+    std::vector<Ref*> m_batch;  // the objects being released
+    bool m_draining = false;
 };
 
 // Allocates T, runs its init(args...) and hands it out autoreleased; null when init fails.

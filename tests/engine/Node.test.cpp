@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Actions.h"
@@ -41,6 +42,63 @@ TEST_F(NodeTree, ChildrenAreOrderedByZWithEqualZInInsertionOrder) {
     EXPECT_EQ(tagsOf(parent), (std::vector<int>{2, 5, 4, 3, 1}));
     parent->reorderChild(parent->getChildByTag(4), 10);
     EXPECT_EQ(tagsOf(parent), (std::vector<int>{2, 5, 3, 1, 4}));
+}
+
+// A board has hundreds of children in a few long runs of equal z-order, and pieces come, go and
+// change z-order within and across those runs, alone or many at once. Against a plain list kept by
+// the rules (sorted by z-order, a child added or reordered goes last among its equals), every step
+// keeps the same order.
+TEST_F(NodeTree, LongRunsOfEqualZKeepTheirOrderThroughAddsRemovalsAndReorders) {
+    Node* parent = Node::create();
+    std::vector<std::pair<int, Node*>> model;  // (z-order, child) in the expected order
+    const auto place = [&](Node* child, int z) {
+        auto at = std::find_if(model.begin(), model.end(), [z](const auto& entry) { return entry.first > z; });
+        model.insert(at, {z, child});
+    };
+    const auto forget = [&](Node* child) {
+        model.erase(std::find_if(model.begin(), model.end(), [child](const auto& entry) { return entry.second == child; }));
+    };
+    const int zOrders[] = {0, 1000, 1000, 1000, 21, 1200000, -5};
+    unsigned seed = 12345;
+    const auto next = [&seed](unsigned bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const unsigned what = model.size() < 40 ? 0 : next(4);
+        const int z = zOrders[next(7)];
+        if (what == 3) {  // several at once, in any order; now and then one twice, or a stranger
+            std::vector<Node*> several;
+            for (unsigned n = next(12); n > 0; --n) several.push_back(model[next(static_cast<unsigned>(model.size()))].second);
+            if (next(4) == 0) several.push_back(next(2) ? several.empty() ? nullptr : several.front() : Node::create());
+            parent->reorderChildren(several, z);
+            for (Node* child : several) {
+                if (!child || child->getParent() != parent) continue;
+                forget(child);
+                place(child, z);
+            }
+        } else if (what == 0) {
+            Node* child = Node::create();
+            parent->addChild(child, z, step);
+            place(child, z);
+        } else {
+            Node* child = model[next(static_cast<unsigned>(model.size()))].second;
+            forget(child);
+            if (what == 1) {
+                parent->removeChild(child, true);
+            } else {
+                child->setZOrder(z);
+                place(child, z);
+            }
+        }
+        std::vector<Node*> expected;
+        for (const auto& entry : model) expected.push_back(entry.second);
+        ASSERT_EQ(parent->getChildren(), expected) << "after step " << step;
+    }
+    Node* stranger = Node::create();
+    parent->reorderChild(stranger, 3);  // not a child: nothing moves
+    EXPECT_EQ(parent->getChildrenCount(), model.size());
+    EXPECT_EQ(stranger->getZOrder(), 0);
 }
 
 TEST_F(NodeTree, TagLookupFindsTheFirstChildInChildOrder) {
@@ -131,6 +189,17 @@ TEST_F(NodeTree, ANodeCanRemoveItselfOrASiblingFromItsOwnEnterHook) {
     first->addChild(remover);
     scene->addChild(parent);  // ASan: the walk over children must survive the removal
     EXPECT_EQ(second->getParent(), nullptr);
+
+    // A lone child that takes itself away (and with it the last reference) while being walked.
+    auto* lone = new Remover();
+    lone->victim = lone;
+    auto* holder = Node::create();
+    holder->addChild(lone);
+    engine::WeakRef<Node> watched(lone);
+    lone->release();  // only the holder keeps it now
+    scene->addChild(holder);
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(holder->getChildrenCount(), 0u);
 }
 
 // However many children a node has, entering and leaving the stage reach each of them once,

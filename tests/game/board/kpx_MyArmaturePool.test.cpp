@@ -87,15 +87,22 @@ TEST_F(ArmaturePool, RemovalObjectsAreReusedOnceTheirMovementHasEnded) {
     frames(14);
     EXPECT_EQ(atlas->getChildByTag(kpx_Atlas::kRemoveHolderTag), nullptr);
     EXPECT_EQ(pool()->getNewMyArmatureByKey("kpx_hong"), removal);
+    EXPECT_EQ(removal->getParent(), holder) << "the idle object keeps its holder";
+    EXPECT_EQ(holder->getParent(), nullptr);
 
     place(atlas, 0, 0, "A")->RemoveObj(SKILL_NONE);
     EXPECT_EQ(pool()->getRemoveList().size(), 1u);
-    EXPECT_EQ(removal->getParent(), atlas->getChildByTag(kpx_Atlas::kRemoveHolderTag));
+    EXPECT_EQ(atlas->getChildByTag(kpx_Atlas::kRemoveHolderTag), holder);
+    EXPECT_EQ(holder->getZOrder(), kpx_Atlas::kRemoveHolderZOrder);
+    EXPECT_EQ(removal->getParent(), holder);
     EXPECT_TRUE(removal->getIsUse());
+    EXPECT_TRUE(removal->isVisible());
+    EXPECT_EQ(removal->getAnimation()->getCurrentMovementID(), "kpx_hong_Remove");
 }
 
-TEST_F(ArmaturePool, DeleteArmatureTakesTheLevelOffTheStageAndForgetsIdleObjects) {
+TEST_F(ArmaturePool, DeleteArmatureTakesTheLevelOffTheStageAndKeepsIdleObjectsForTheNext) {
     RecordingAtlas* atlas = buildBoard(level({"XJX"}, {"ACD"}, {"..L"}));
+    kpx_MyArmature* idlePiece = atlas->getObj(0, 0)->getArmature();
     atlas->getObj(0, 0)->RemoveObj(SKILL_NONE);
     frames(14);  // one idle piece object, one idle removal object
     pool()->clearRemoveList();
@@ -107,19 +114,44 @@ TEST_F(ArmaturePool, DeleteArmatureTakesTheLevelOffTheStageAndForgetsIdleObjects
     frames(1);  // that tile is freed before the level is left
     ASSERT_TRUE(gone.expired());
     engine::WeakRef<kpx_Obj> piece(atlas->getObj(0, 1));
+    engine::WeakRef<kpx_MyArmature> usedObject(atlas->getObj(0, 1)->getArmature());
     engine::WeakRef<kpx_Grid> jelly(atlas->getGrid(0, 1));
     engine::WeakRef<kpx_Subjoin> lock(atlas->getSubjoin(0, 2));
+    ASSERT_EQ(pool()->getRemoveList().size(), 1u);
+    kpx_MyArmature* idleRemoval = pool()->getRemoveList()[0];
+    engine::Node* holder = idleRemoval->getParent();
+    ASSERT_NE(holder, nullptr);
+
+    pool()->deleteArmature();
+    EXPECT_EQ(pool()->getPieceList(), std::vector<kpx_MyArmature*>{idlePiece});
+    EXPECT_EQ(pool()->getRemoveList(), std::vector<kpx_MyArmature*>{idleRemoval});
+    EXPECT_EQ(pool()->getGridRemoveCount(), 0u);
+    frames(1);
+    EXPECT_TRUE(piece.expired());  // off the stage, and nobody else holds them
+    EXPECT_TRUE(usedObject.expired());
+    EXPECT_TRUE(jelly.expired());
+    EXPECT_TRUE(lock.expired());
+
+    // The next level hands the kept objects out again.
+    RecordingAtlas* next = buildBoard(level({"XX"}, {"AC"}));
+    EXPECT_EQ(next->getObj(0, 0)->getArmature(), idlePiece);
+    EXPECT_EQ(idlePiece->getAnimation()->getCurrentMovementID(), "kpx_hong_Static");
+    next->getObj(0, 0)->RemoveObj(SKILL_NONE);
+    EXPECT_EQ(next->getChildByTag(kpx_Atlas::kRemoveHolderTag), holder);
+    EXPECT_EQ(idleRemoval->getAnimation()->getCurrentMovementID(), "kpx_hong_Remove");
+}
+
+TEST_F(ArmaturePool, DeleteArmatureDropsTheObjectsNothingHandsOutAgain) {
+    RecordingAtlas* atlas = buildBoard(level({"XX"}, {"NC"}));
+    engine::WeakRef<kpx_MyArmature> clearers(atlas->getObj(0, 0)->getArmature());
+    atlas->getObj(0, 0)->RemoveGameObj();
+    frames(1);
+    ASSERT_FALSE(clearers.get()->getIsUse());
 
     pool()->deleteArmature();
     EXPECT_TRUE(pool()->getPieceList().empty());
-    EXPECT_TRUE(pool()->getRemoveList().empty());
-    EXPECT_EQ(pool()->getGridRemoveCount(), 0u);
-    EXPECT_EQ(pool()->getMyArmatureByKey("kpx_hong"), nullptr);
-    EXPECT_EQ(pool()->getNewMyArmatureByKey("kpx_hong"), nullptr);
     frames(1);
-    EXPECT_TRUE(piece.expired());  // off the stage, and nobody else holds them
-    EXPECT_TRUE(jelly.expired());
-    EXPECT_TRUE(lock.expired());
+    EXPECT_TRUE(clearers.expired());  // a colour clearer never reuses one: kept, they would pile up
 }
 
 }  // namespace

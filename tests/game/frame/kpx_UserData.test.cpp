@@ -215,6 +215,9 @@ TEST_F(UserDataTest, numberedKeysKeepTheirStoredNames) {
     EXPECT_EQ(kpx_keys::LevelStar(99), "LEVEL_STAR_99");
     EXPECT_EQ(kpx_keys::LevelScore(1), "LEVEL_SCORE_1");
     EXPECT_EQ(kpx_keys::LevelHighScore(1), "LEVEL_HIGH_SCORE_1");
+    EXPECT_EQ(kpx_keys::PropCnt(-12), "PROP_-12_CNT");
+    EXPECT_EQ(kpx_keys::TalentLevel(INT_MIN), "TALENT_-2147483648_LEVEL");
+    EXPECT_EQ(kpx_keys::TalentPoint(INT_MAX), "TALENT_2147483647_POINT");
 }
 
 TEST_F(UserDataTest, valuesOfAnyLengthAreStoredWhole) {

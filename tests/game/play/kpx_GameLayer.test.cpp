@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayFixture.h"
+#include "engine/core/Actions.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/ui/LabelAtlas.h"
 #include "engine/ui/LoadingBar.h"
@@ -363,8 +364,48 @@ TEST_F(Hud, AScoreIsShownAtThePieceAndAdded) {
     EXPECT_EQ(shownAt->getString(), "25");
     EXPECT_EQ(shownAt->getPosition(), piece->getPosition());
     EXPECT_EQ(shownAt->getColor(), (engine::Color3B{255, 0, 0}));  // the piece's score colour
+    const float twoDigitsWide = shownAt->getContentSize().width;
     frames(45);  // it rises, fades and goes
     EXPECT_EQ(hud->getChildByTag(100), nullptr);
+
+    // The next score, elsewhere, rises from that piece fully shown, whatever the last one did.
+    kpx_Obj* other = board_->getObj(2, 1);
+    other->setScore(130);
+    hud->RemoveObj(other);
+    const auto* next = static_cast<engine::LabelAtlas*>(hud->getChildByTag(100));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->getString(), "130");
+    EXPECT_EQ(next->getPosition(), other->getPosition());
+    EXPECT_EQ(next->getOpacity(), 255);
+    EXPECT_EQ(next->getContentSize().width, twoDigitsWide * 1.5f);  // three digits, not two
+    frames(30);  // risen, fading
+    EXPECT_EQ(next->getPosition(), other->getPosition() + engine::Vec2(0, 50));
+    EXPECT_LT(next->getOpacity(), 255);
+    EXPECT_EQ(hud->getScore(), 155);
+}
+
+// A score shown by an action's call-back in the very frame in which an earlier label takes
+// itself off rises from that frame on, as any new label does (labels are used again).
+TEST_F(Hud, AScoreShownAsAnotherLabelGoesRisesFromThatFrame) {
+    play(threeByThree(), moves(20));
+    kpx_Obj* first = board_->getObj(0, 0);
+    kpx_Obj* second = board_->getObj(2, 2);
+    hud->showScore(40, first);
+    // The same steps as the label's own rise, so that both end in the same frame; started later,
+    // its call-back comes after the label's removal in that frame's walk.
+    engine::Node* clock = engine::Node::create();
+    hud->addChild(clock);
+    clock->runAction(engine::Sequence::create({engine::DelayTime::create(0.4f), engine::DelayTime::create(0.3f),
+                                               engine::CallFunc::create([&] { hud->showScore(70, second); })}));
+    frames(41);
+    const auto* rising = static_cast<const engine::LabelAtlas*>(hud->getChildByTag(100));
+    ASSERT_NE(rising, nullptr);
+    ASSERT_EQ(rising->getString(), "40");
+    frames(1);
+    const auto* next = static_cast<const engine::LabelAtlas*>(hud->getChildByTag(100));
+    ASSERT_NE(next, nullptr);
+    ASSERT_EQ(next->getString(), "70");
+    EXPECT_GT(next->getPositionY(), second->getPositionY());  // it has taken its first step
 }
 
 struct LineScore {
