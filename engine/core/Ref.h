@@ -39,10 +39,14 @@ public:
 private:
     template <class T>
     friend class WeakRef;
+    friend class Scheduler;
     const std::shared_ptr<Ref*>& weakSlot();
     void releaseLast();
 
     unsigned m_refs = 1;
+    // The scheduler's entries for this target, removed ones included until they are purged: kept
+    // here so that a node entering or leaving the stage with nothing scheduled costs no look-up.
+    unsigned m_schedulerEntries = 0;
     std::shared_ptr<Ref*> m_slot;  // shared with WeakRefs; cleared on destruction
 };
 

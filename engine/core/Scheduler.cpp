@@ -175,15 +175,10 @@ void Scheduler::runTimer(Timer& timer, float dt) {
     callback(since);
 }
 
-void Scheduler::forgetEntry(const Ref* target) {
-    auto it = m_entriesPerTarget.find(target);
-    if (it != m_entriesPerTarget.end() && --it->second == 0) m_entriesPerTarget.erase(it);
-}
-
 void Scheduler::purge() {
     m_dirty = false;
-    auto removed = [this](const auto& e) {
-        if (e.removed) forgetEntry(e.target);
+    auto removed = [](const auto& e) {
+        if (e.removed) forgetEntry(e);
         return e.removed;
     };
     m_updates.erase(std::remove_if(m_updates.begin(), m_updates.end(), removed), m_updates.end());

@@ -11,7 +11,6 @@
 #include <functional>
 #include <limits>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -80,17 +79,20 @@ private:
     void purge();
     Timer* findTimer(Ref* target, const std::string& key);
     // A target without entries (the common case for a node entering or leaving the stage) costs
-    // one look-up instead of a walk over every entry.
-    bool hasEntries(const Ref* target) const { return m_entriesPerTarget.count(target) > 0; }
-    void countEntry(const Ref* target) { ++m_entriesPerTarget[target]; }
-    void forgetEntry(const Ref* target);
+    // one read of its count instead of a walk over every entry. The count lives in the target and
+    // sums the entries of every scheduler; a target gone before its entries were purged takes its
+    // count with it.
+    static bool hasEntries(const Ref* target) { return target && target->m_schedulerEntries > 0; }
+    static void countEntry(Ref* target) { ++target->m_schedulerEntries; }
+    template <class Entry>
+    static void forgetEntry(const Entry& entry) {
+        if (Ref* target = entry.alive.get()) --target->m_schedulerEntries;
+    }
 
     std::vector<UpdateEntry> m_updates;  // sorted by (priority, order)
     std::vector<UpdateEntry> m_pendingUpdates;
     std::vector<Timer> m_timers;
     std::vector<Timer> m_pendingTimers;
-    // Entries of each target in the four lists, removed ones included until they are purged.
-    std::unordered_map<const Ref*, unsigned> m_entriesPerTarget;
     uint64_t m_nextOrder = 0;
     bool m_ticking = false;
     bool m_dirty = false;  // an entry was removed or is pending: the tick ends with a purge
