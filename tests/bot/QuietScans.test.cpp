@@ -30,18 +30,20 @@ protected:
         kpx_TutorialManager::setVerifySkippedReorders(false);
         kpxtest::GameTest::TearDown();
     }
+    // The bot plays levels first to last of one run, from a fresh launch.
+    static kpxbot::RunReport play(int first, int last, int seed, bool boosters = false) {
+        kpxbot::AutoplayOptions options;
+        options.session.level = first;
+        options.session.seed = seed;
+        options.lastLevel = last;
+        options.boosters = boosters;
+        return kpxbot::autoplay(options);
+    }
 };
 
 TEST_F(QuietScans, ASkippedScanWouldHaveFoundNoLine) {
     kpx_MoveMode::setVerifyQuietScans(true);
-    for (bool boosters : {false, true}) {
-        kpxbot::AutoplayOptions options;
-        options.session.level = boosters ? 9 : 1;
-        options.session.seed = 3;
-        options.lastLevel = boosters ? 12 : 8;
-        options.boosters = boosters;
-        kpxbot::autoplay(options);
-    }
+    for (bool boosters : {false, true}) play(boosters ? 9 : 1, boosters ? 12 : 8, 3, boosters);
     for (const kpx_SkipCheck* check : {&kpx_MoveMode::quietScanChecks(), &kpx_MoveMode::searchChecks(),
                                                  &kpx_MoveMode::removalWalkChecks(), &kpx_MoveMode::restWalkChecks()}) {
         EXPECT_GT(check->verified, 1000);
@@ -51,11 +53,7 @@ TEST_F(QuietScans, ASkippedScanWouldHaveFoundNoLine) {
 
 TEST_F(QuietScans, AFillOnlyDrawnWouldHaveMovedNothing) {
     kpx_flopLogic::setVerifyRepeatedFills(true);
-    kpxbot::AutoplayOptions options;
-    options.session.level = 33;
-    options.session.seed = 3;
-    options.lastLevel = 40;
-    kpxbot::autoplay(options);
+    play(33, 40, 3);
     EXPECT_GT(kpx_flopLogic::getRepeatedFillsVerified(), 1000);
     EXPECT_EQ(kpx_flopLogic::getRepeatedFillMismatches(), 0);
     EXPECT_GT(kpx_flopLogic::readinessChecks().verified, 1000);
@@ -64,25 +62,14 @@ TEST_F(QuietScans, AFillOnlyDrawnWouldHaveMovedNothing) {
 
 TEST_F(QuietScans, ATileReorderLeftOutWouldHaveChangedNothing) {
     kpx_TutorialManager::setVerifySkippedReorders(true);
-    kpxbot::AutoplayOptions options;
-    options.session.level = 1;
-    options.session.seed = 3;
-    options.lastLevel = 6;
-    kpxbot::autoplay(options);
+    play(1, 6, 3);
     EXPECT_GT(kpx_TutorialManager::skippedReorderChecks().verified, 100);
     EXPECT_EQ(kpx_TutorialManager::skippedReorderChecks().mismatches, 0);
 }
 
 TEST_F(QuietScans, AnArmatureStepPassedOverWouldHaveReachedNothing) {
     engine::Armature::setVerifyQuietSteps(true);
-    for (bool boosters : {false, true}) {
-        kpxbot::AutoplayOptions options;
-        options.session.level = boosters ? 9 : 1;
-        options.session.seed = 5;
-        options.lastLevel = boosters ? 12 : 8;
-        options.boosters = boosters;
-        kpxbot::autoplay(options);
-    }
+    for (bool boosters : {false, true}) play(boosters ? 9 : 1, boosters ? 12 : 8, 5, boosters);
     EXPECT_GT(engine::Armature::getQuietStepsVerified(), 100000);
     EXPECT_EQ(engine::Armature::getQuietStepMismatches(), 0);
 }
