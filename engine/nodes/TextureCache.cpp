@@ -44,13 +44,13 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 Texture2D* TextureCache::load(const std::string& path, const std::string& fullPath) {
     const auto known = m_pictureSizes.find(fullPath);
     if (known != m_pictureSizes.end()) return Texture2D::createPicture(path, known->second, false);
-    FileUtils& files = FileUtils::instance();
-    if (!files.isFileExist(path)) {
+    // fullPath is the name's resolution (the name itself when nothing was found): no second look-up.
+    if (!FileUtils::instance().isFileExist(fullPath)) {
         logOnce("TextureCache:" + fullPath, "TextureCache: missing picture \"%s\"; showing a placeholder", path.c_str());
         return Texture2D::createPicture(path, kPlaceholderSize, true);
     }
     Size size;
-    if (!readSize(path, size)) {
+    if (!readSize(fullPath, size)) {
         logOnce("TextureCache:" + fullPath, "TextureCache: \"%s\" is not a PNG or JPEG picture; showing a placeholder",
                 path.c_str());
         return Texture2D::createPicture(path, kPlaceholderSize, true);
