@@ -145,6 +145,19 @@ namespace {
 ArmatureClock theClock;
 ArmatureClock& clock() { return theClock; }
 
+// `frame` after `steps` additions of `frames`, one by one in order: the same sum, bit for bit, as
+// a step every frame makes. Four to a pass, as the additions are the bulk of a long quiet stretch.
+double addSteps(double frame, double frames, uint64_t steps) {
+    for (; steps >= 4; steps -= 4) {
+        frame += frames;
+        frame += frames;
+        frame += frames;
+        frame += frames;
+    }
+    for (; steps > 0; --steps) frame += frames;
+    return frame;
+}
+
 const BoneTrack* trackOf(const MovementDef& movement, size_t boneIndex) {
     for (const BoneTrack& track : movement.tracks)
         if (track.boneIndex == boneIndex) return &track;
@@ -331,7 +344,7 @@ void ArmatureAnimation::catchUp() const {
         if (seen + 1 == m_armature.m_due) {
             m_frame = m_quietFrame;  // the sum quietSteps made when it was scheduled
         } else if (const double frames = framesPerStep(clock().dt()); frames > 0) {
-            for (uint64_t step = m_clock; step < seen; ++step) m_frame += frames;
+            m_frame = addSteps(m_frame, frames, seen - m_clock);
         }
         m_armature.showPoseLater(m_movement, m_frame);
     }
@@ -341,9 +354,17 @@ void ArmatureAnimation::catchUp() const {
 uint64_t ArmatureAnimation::quietSteps(double frames) {
     if (m_startPending) return 0;
     if (frames <= 0) return kNever;  // the playhead holds: nothing is ever reached
-    // The very additions the coming steps make, up to the first that reaches the stop frame.
+    // The very additions the coming steps make, up to the first that reaches the stop frame. The
+    // playhead only grows, so the steps a division says stay a step short of the stop frame are
+    // added without a test each, and the sum tested once; the last few are tested one by one.
     double frame = m_frame;
     uint64_t quiet = 0;
+    const double room = (m_stopFrame - kFrameEpsilon - frame) / frames - 1;
+    if (room >= 1) {
+        const uint64_t sure = room >= kMaxQuietSteps ? kMaxQuietSteps : static_cast<uint64_t>(room);
+        const double sum = addSteps(frame, frames, sure);
+        if (sum + kFrameEpsilon < m_stopFrame) frame = sum, quiet = sure;
+    }
     for (double next; quiet < kMaxQuietSteps && (next = frame + frames) + kFrameEpsilon < m_stopFrame; ++quiet)
         frame = next;
     m_quietFrame = frame;
