@@ -164,14 +164,16 @@ const BoneTrack* trackOf(const MovementDef& movement, size_t boneIndex) {
     return nullptr;
 }
 
-void showBonePose(ArmatureBone& bone, const BoneDef& base, const TrackSample& key, Vec2 centre) {
+// `data` holds `base` and the key frames sampled into `key`.
+void showBonePose(ArmatureBone& bone, const std::shared_ptr<const ArmatureDef>& data, const BoneDef& base,
+                  const TrackSample& key, Vec2 centre) {
     bone.setPosition(centre + base.offset + key.offset);
     bone.setScaleX(base.scaleX * key.scaleX);
     bone.setScaleY(base.scaleY * key.scaleY);
     bone.setRotation(base.rotation + key.rotation);
     bone.setOpacity(static_cast<unsigned char>((base.opacity * key.opacity + 127) / 255));
-    const std::string& picture = key.picture && !key.picture->empty() ? *key.picture : base.picture;
-    if (bone.getPicture() != picture) bone.setPicture(picture);
+    const std::string* picture = key.picture && !key.picture->empty() ? key.picture : &base.picture;
+    if (&bone.getPicture() != picture) bone.setPicture(std::shared_ptr<const std::string>(data, picture));
 }
 
 }  // namespace
@@ -179,15 +181,24 @@ void showBonePose(ArmatureBone& bone, const BoneDef& base, const TrackSample& ke
 // ---- ArmatureBone ----
 
 ArmatureBone* ArmatureBone::create(const std::string& name, const std::string& picture) {
-    return createAutoreleased<ArmatureBone>(name, picture);
+    return create(name, std::make_shared<const std::string>(picture));
 }
 
-bool ArmatureBone::init(const std::string& name, const std::string& picture) {
+ArmatureBone* ArmatureBone::create(const std::string& name, std::shared_ptr<const std::string> picture) {
+    return createAutoreleased<ArmatureBone>(name, std::move(picture));
+}
+
+bool ArmatureBone::init(const std::string& name, std::shared_ptr<const std::string> picture) {
     setName(name);
-    m_picture = picture;
+    m_picture = std::move(picture);
     setAnchorPoint({0.5f, 0.5f});
     setCascadeOpacityEnabled(true);  // an armature fading out fades its bones
     return true;
+}
+
+const std::string& ArmatureBone::getPicture() const {
+    static const std::string none;
+    return m_picture ? *m_picture : none;
 }
 
 Armature* ArmatureBone::getArmature() const { return dynamic_cast<Armature*>(getParent()); }
@@ -492,8 +503,9 @@ bool Armature::init(const std::string& name) {
         return true;
     }
     setContentSize(m_data->size);
+    m_bones.reserve(m_data->bones.size());
     for (const BoneDef& def : m_data->bones) {
-        ArmatureBone* bone = ArmatureBone::create(def.name, def.picture);
+        ArmatureBone* bone = ArmatureBone::create(def.name, std::shared_ptr<const std::string>(m_data, &def.picture));
         addChild(bone, def.zOrder);
         m_bones.emplace_back(bone);
     }
@@ -558,7 +570,8 @@ void Armature::showPose(const MovementDef* movement, double frame) const {
     const Vec2 centre(getContentSize().width / 2, getContentSize().height / 2);
     for (size_t i = 0; i < m_bones.size(); ++i) {
         const BoneTrack* track = movement ? trackOf(*movement, i) : nullptr;
-        showBonePose(*m_bones[i], m_data->bones[i], track ? sampleTrack(track->frames, frame) : TrackSample{}, centre);
+        showBonePose(*m_bones[i], m_data, m_data->bones[i], track ? sampleTrack(track->frames, frame) : TrackSample{},
+                     centre);
     }
 }
 
