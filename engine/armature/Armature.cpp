@@ -449,6 +449,8 @@ void ArmatureAnimation::queueFrameEventsUpTo(double frame) {
 
 void ArmatureAnimation::deliver() {
     if (m_queue.empty()) return;
+    // Most steps of most armatures: nothing listens, so the events reach nobody.
+    if (!m_wait.reached && !m_frameCallback && !m_movementCallback) return m_queue.clear();
     RefPtr<Armature> keep(&m_armature);  // declared first, so released last: a call-back may drop the last reference
     std::vector<Pending> queue;
     queue.swap(m_queue);
