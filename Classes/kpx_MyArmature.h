@@ -11,6 +11,7 @@
 // holder joins and leaves the board with it. While the object is the holder's child the two hold
 // each other, so the pool lets go of the holder (dropHolder) before its own reference.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,19 @@ public:
     static kpx_MyArmature* create(const char* name);
     // Key == `key`, without the copy getKey makes (the pool asks every object it looks through).
     bool hasKey(std::string_view key) const { return m_Key == key; }
+    const std::string& key() const { return m_Key; }
+
+    // The pool's book-keeping, read and written by the pool only: the list the object is in and
+    // its slot there, when it last became idle (which names its entry in the idle look-up) and
+    // the look-up's queue it then joined.
+    struct PoolPlace {
+        const void* list = nullptr;
+        size_t slot = 0;
+        unsigned long long idleSince = 0;
+        void* idleQueue = nullptr;
+    };
+    PoolPlace& poolPlace() { return m_poolPlace; }
+    const PoolPlace& poolPlace() const { return m_poolPlace; }
 
     // The holder this object stands in, made (with this object as its child at `zOrder`) on
     // first use.
@@ -44,4 +58,5 @@ public:
 private:
     engine::RefPtr<engine::Node> m_holder;
     bool m_reusable = true;
+    PoolPlace m_poolPlace;
 };

@@ -10,25 +10,6 @@ kpx_MyArmaturePool* kpx_MyArmaturePool::s_instance = nullptr;
 
 namespace {
 
-using List = std::vector<kpx_MyArmature*>;
-
-// Moves `armature` from `from` to the end of `to`; false when it was not in `from`.
-bool moveBetween(List& from, List& to, kpx_MyArmature* armature) {
-    auto end = std::remove(from.begin(), from.end(), armature);
-    if (end == from.end()) return false;
-    from.erase(end, from.end());
-    to.push_back(armature);
-    return true;
-}
-
-kpx_MyArmature* findIdle(const List& list, const char* name, bool removal) {
-    const std::string_view key = name ? name : "";
-    for (kpx_MyArmature* armature : list)
-        if (armature && !armature->getIsUse() && (!removal || armature->getIsRemove()) && armature->hasKey(key))
-            return armature;
-    return nullptr;
-}
-
 // Takes `node` out of its parent, and that parent out of its own parent (the board).
 void detachWithHolder(engine::Node* node) {
     engine::RefPtr<engine::Node> holder(node->getParent());
@@ -42,53 +23,119 @@ void detachHolder(engine::Node* node) {
     if (engine::Node* holder = node->getParent()) holder->removeFromParentAndCleanup(true);
 }
 
-// Objects of `waiting` whose movement has stopped become idle in `idle`, taken off the stage by
-// `detach`. `stopped` is scratch room kept between frames. `waiting` is settled before anything
-// leaves the stage: an object handed back meanwhile joins it at the end.
-void recycleStopped(List& waiting, List& idle, List& stopped, void (*detach)(engine::Node*)) {
-    const auto toMove = [](kpx_MyArmature* armature) { return !armature || !armature->getAnimation()->isPlaying(); };
-    auto firstToMove = std::find_if(waiting.begin(), waiting.end(), toMove);
-    if (firstToMove == waiting.end()) return;  // most frames: all still play
-    stopped.clear();
-    auto kept = firstToMove;
-    for (auto it = firstToMove; it != waiting.end(); ++it) {
-        kpx_MyArmature* armature = *it;
-        if (!armature) continue;
-        if (armature->getAnimation()->isPlaying()) {
-            *kept++ = armature;
-        } else {
-            stopped.push_back(armature);
-        }
-    }
-    waiting.erase(kept, waiting.end());
-    for (kpx_MyArmature* armature : stopped) {
-        detach(armature);
-        armature->setIsUse(false);
-        armature->setVisible(false);
-        idle.push_back(armature);
-    }
-}
-
-// Drops the pool's reference of every object in use, taking its piece or holder off the stage
-// first. Idle objects are off the stage already and stay, in their order, for the next level,
-// unless nothing will ever hand them out again.
-void releaseInUse(List& list) {
-    List taken;
-    taken.swap(list);
-    for (kpx_MyArmature* armature : taken) {
-        if (!armature) continue;
-        if (!armature->getIsUse() && armature->isReusable()) {
-            list.push_back(armature);
-            continue;
-        }
-        detachWithHolder(armature);
-        armature->removeFromParentAndCleanup(true);
-        armature->dropHolder();
-        armature->release();
-    }
-}
-
 }  // namespace
+
+// ---- List ----
+
+void kpx_MyArmaturePool::List::push(kpx_MyArmature* armature) {
+    armature->poolPlace().list = this;
+    armature->poolPlace().slot = m_slots.size();
+    m_slots.push_back(armature);
+}
+
+bool kpx_MyArmaturePool::List::take(kpx_MyArmature* armature) {
+    kpx_MyArmature::PoolPlace& place = armature->poolPlace();
+    if (place.list != this) return false;
+    m_slots[place.slot] = nullptr;
+    place.list = nullptr;
+    if (++m_gaps * 2 > m_slots.size()) closeGaps();
+    return true;
+}
+
+template <class Out>
+void kpx_MyArmaturePool::List::takeIf(Out out, std::vector<kpx_MyArmature*>& taken) {
+    taken.clear();
+    auto first = std::find_if(m_slots.begin(), m_slots.end(), [out](kpx_MyArmature* a) { return a && out(a); });
+    if (first == m_slots.end()) return;  // most frames: all still play
+    auto kept = first;
+    for (auto it = first; it != m_slots.end(); ++it) {
+        kpx_MyArmature* armature = *it;
+        if (!armature) {
+            --m_gaps;
+        } else if (out(armature)) {
+            armature->poolPlace().list = nullptr;
+            taken.push_back(armature);
+        } else {
+            armature->poolPlace().slot = static_cast<size_t>(kept - m_slots.begin());
+            *kept++ = armature;
+        }
+    }
+    m_slots.erase(kept, m_slots.end());
+}
+
+std::vector<kpx_MyArmature*> kpx_MyArmaturePool::List::members() const {
+    std::vector<kpx_MyArmature*> members;
+    members.reserve(m_slots.size() - m_gaps);
+    for (kpx_MyArmature* armature : m_slots)
+        if (armature) members.push_back(armature);
+    return members;
+}
+
+void kpx_MyArmaturePool::List::clear() {
+    for (kpx_MyArmature* armature : m_slots)
+        if (armature) armature->poolPlace().list = nullptr;
+    m_slots.clear();
+    m_gaps = 0;
+}
+
+void kpx_MyArmaturePool::List::closeGaps() {
+    size_t kept = 0;
+    for (kpx_MyArmature* armature : m_slots) {
+        if (!armature) continue;
+        armature->poolPlace().slot = kept;
+        m_slots[kept++] = armature;
+    }
+    m_slots.resize(kept);
+    m_gaps = 0;
+}
+
+// ---- IdleIndex ----
+
+kpx_MyArmaturePool::IdleIndex::Queue& kpx_MyArmaturePool::IdleIndex::queueOf(const kpx_MyArmature* armature) {
+    // Objects come back under the name they left with: their last queue is mostly the one.
+    auto* last = static_cast<Queue*>(armature->poolPlace().idleQueue);
+    if (last && last->index == this && *last->name == armature->key()) return *last;
+    auto it = m_byName.find(armature->key());
+    if (it == m_byName.end()) {
+        it = m_byName.emplace(armature->key(), Queue()).first;
+        it->second.index = this;
+        it->second.name = &it->first;
+    }
+    return it->second;
+}
+
+void kpx_MyArmaturePool::IdleIndex::add(kpx_MyArmature* armature) {
+    Queue& queue = queueOf(armature);
+    kpx_MyArmature::PoolPlace& place = armature->poolPlace();
+    place.idleSince = ++m_becameIdle;
+    place.idleQueue = &queue;
+    queue.entries.push_back({armature, place.idleSince});
+}
+
+kpx_MyArmature* kpx_MyArmaturePool::IdleIndex::first(std::string_view name, const List& list, bool removal) {
+    auto it = m_byName.find(name);
+    if (it == m_byName.end()) return nullptr;
+    Queue& queue = it->second;
+    for (; queue.head < queue.entries.size(); ++queue.head) {
+        const Entry& entry = queue.entries[queue.head];
+        const kpx_MyArmature* armature = entry.armature;
+        // Stale entries never turn valid again: becoming idle again makes a new entry.
+        if (armature->poolPlace().idleSince == entry.idleSince && armature->poolPlace().list == &list &&
+            !armature->getIsUse() && (!removal || armature->getIsRemove()) && armature->hasKey(name))
+            return entry.armature;
+    }
+    queue.entries.clear();
+    queue.head = 0;
+    return nullptr;
+}
+
+void kpx_MyArmaturePool::IdleIndex::rebuild(const std::vector<kpx_MyArmature*>& members) {
+    for (auto& [name, queue] : m_byName) queue.entries.clear(), queue.head = 0;
+    for (kpx_MyArmature* armature : members)
+        if (!armature->getIsUse()) add(armature);
+}
+
+// ---- the pool ----
 
 kpx_MyArmaturePool* kpx_MyArmaturePool::SharedArmaturePool() {
     if (!s_instance) s_instance = new kpx_MyArmaturePool();
@@ -97,36 +144,93 @@ kpx_MyArmaturePool* kpx_MyArmaturePool::SharedArmaturePool() {
 
 kpx_MyArmaturePool::~kpx_MyArmaturePool() {
     for (List* list : {&m_changeList, &m_pieceList, &m_removeList, &m_removedList}) {
-        for (kpx_MyArmature* armature : *list) {
-            if (!armature) continue;
+        const std::vector<kpx_MyArmature*> members = list->members();
+        list->clear();
+        for (kpx_MyArmature* armature : members) {
+            armature->poolPlace() = {};  // it may outlive the pool's queues
             armature->dropHolder();
             armature->release();
         }
-        list->clear();
     }
     if (s_instance == this) s_instance = nullptr;
 }
 
+kpx_MyArmature* kpx_MyArmaturePool::findIdle(IdleIndex& index, const List& list, const char* name, bool removal) {
+    const std::string_view key = name ? name : "";
+    kpx_MyArmature* found = index.first(key, list, removal);
+    if (s_verifyIdleLookups) {
+        const std::vector<kpx_MyArmature*> members = list.members();
+        auto first = std::find_if(members.begin(), members.end(), [&](const kpx_MyArmature* armature) {
+            return !armature->getIsUse() && (!removal || armature->getIsRemove()) && armature->hasKey(key);
+        });
+        s_idleLookupChecks.count(found != (first == members.end() ? nullptr : *first));
+    }
+    return found;
+}
+
 kpx_MyArmature* kpx_MyArmaturePool::getMyArmatureByKey(const char* name) const {
-    return findIdle(m_pieceList, name, false);
+    return findIdle(m_idlePieces, m_pieceList, name, false);
 }
 
 void kpx_MyArmaturePool::pushMyArmature(kpx_MyArmature* armature) {
-    if (armature) m_pieceList.push_back(armature);
+    if (armature) becomeMember(armature, m_pieceList, m_idlePieces);
 }
 
-void kpx_MyArmaturePool::pushChange(kpx_MyArmature* armature) { moveBetween(m_pieceList, m_changeList, armature); }
+void kpx_MyArmaturePool::pushChange(kpx_MyArmature* armature) {
+    if (armature && m_pieceList.take(armature)) m_changeList.push(armature);
+}
 
 kpx_MyArmature* kpx_MyArmaturePool::getNewMyArmatureByKey(const char* name) const {
-    return findIdle(m_removeList, name, true);
+    return findIdle(m_idleRemovals, m_removeList, name, true);
 }
 
 void kpx_MyArmaturePool::pushRemoveChange(kpx_MyArmature* armature) {
-    if (armature) m_removeList.push_back(armature);
+    if (armature) becomeMember(armature, m_removeList, m_idleRemovals);
 }
 
 void kpx_MyArmaturePool::pushRemoveedChange(kpx_MyArmature* armature) {
-    moveBetween(m_removeList, m_removedList, armature);
+    if (armature && m_removeList.take(armature)) m_removedList.push(armature);
+}
+
+// Joins an idle list at its end; an object handed in idle can be handed out at once.
+void kpx_MyArmaturePool::becomeMember(kpx_MyArmature* armature, List& idle, IdleIndex& index) {
+    idle.push(armature);
+    if (!armature->getIsUse()) index.add(armature);
+}
+
+// Objects of `waiting` whose movement has stopped become idle in `idle`, taken off the stage by
+// `detach`. `waiting` is settled before anything leaves the stage: an object handed back
+// meanwhile joins it at the end.
+void kpx_MyArmaturePool::recycleStopped(List& waiting, List& idle, IdleIndex& index, void (*detach)(engine::Node*)) {
+    waiting.takeIf([](kpx_MyArmature* armature) { return !armature->getAnimation()->isPlaying(); }, m_stopped);
+    for (kpx_MyArmature* armature : m_stopped) {
+        detach(armature);
+        armature->setIsUse(false);
+        armature->setVisible(false);
+        becomeMember(armature, idle, index);
+    }
+}
+
+// Drops the pool's reference of every object in use, taking its piece or holder off the stage
+// first. Idle objects are off the stage already and stay, in their order, for the next level,
+// unless nothing will ever hand them out again.
+void kpx_MyArmaturePool::releaseInUse(List& list, IdleIndex& index) {
+    const std::vector<kpx_MyArmature*> taken = list.members();
+    list.clear();
+    std::vector<kpx_MyArmature*> kept;
+    for (kpx_MyArmature* armature : taken) {
+        if (!armature->getIsUse() && armature->isReusable()) {
+            list.push(armature);
+            kept.push_back(armature);
+            continue;
+        }
+        armature->poolPlace() = {};
+        detachWithHolder(armature);
+        armature->removeFromParentAndCleanup(true);
+        armature->dropHolder();
+        armature->release();
+    }
+    index.rebuild(kept);  // the released objects' entries would dangle
 }
 
 void kpx_MyArmaturePool::pushSubjoin(engine::Armature* animation) {
@@ -143,8 +247,8 @@ void kpx_MyArmaturePool::clearRemoveList() {
 }
 
 void kpx_MyArmaturePool::upstate() {
-    recycleStopped(m_changeList, m_pieceList, m_stopped, detachWithHolder);
-    recycleStopped(m_removedList, m_removeList, m_stopped, detachHolder);
+    recycleStopped(m_changeList, m_pieceList, m_idlePieces, detachWithHolder);
+    recycleStopped(m_removedList, m_removeList, m_idleRemovals, detachHolder);
 
     const auto toDetach = [](const engine::RefPtr<engine::Armature>& animation) {
         return !animation || !animation->getAnimation()->isPlaying();
@@ -163,7 +267,7 @@ void kpx_MyArmaturePool::upstate() {
 }
 
 void kpx_MyArmaturePool::deleteArmature() {
-    releaseInUse(m_pieceList);
+    releaseInUse(m_pieceList, m_idlePieces);
 
     std::vector<engine::WeakRef<kpx_Grid>> grids;
     grids.swap(m_gridRemoveList);
@@ -175,5 +279,5 @@ void kpx_MyArmaturePool::deleteArmature() {
         if (subjoin) subjoin->removeFromParentAndCleanup(true);
 
     m_subjoinList.clear();
-    releaseInUse(m_removeList);
+    releaseInUse(m_removeList, m_idleRemovals);
 }

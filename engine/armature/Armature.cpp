@@ -145,20 +145,35 @@ namespace {
 ArmatureClock theClock;
 ArmatureClock& clock() { return theClock; }
 
+// `frame` after `steps` additions of `frames`, one by one in order: the same sum, bit for bit, as
+// a step every frame makes. Four to a pass, as the additions are the bulk of a long quiet stretch.
+double addSteps(double frame, double frames, uint64_t steps) {
+    for (; steps >= 4; steps -= 4) {
+        frame += frames;
+        frame += frames;
+        frame += frames;
+        frame += frames;
+    }
+    for (; steps > 0; --steps) frame += frames;
+    return frame;
+}
+
 const BoneTrack* trackOf(const MovementDef& movement, size_t boneIndex) {
     for (const BoneTrack& track : movement.tracks)
         if (track.boneIndex == boneIndex) return &track;
     return nullptr;
 }
 
-void showBonePose(ArmatureBone& bone, const BoneDef& base, const TrackSample& key, Vec2 centre) {
+// `data` holds `base` and the key frames sampled into `key`.
+void showBonePose(ArmatureBone& bone, const std::shared_ptr<const ArmatureDef>& data, const BoneDef& base,
+                  const TrackSample& key, Vec2 centre) {
     bone.setPosition(centre + base.offset + key.offset);
     bone.setScaleX(base.scaleX * key.scaleX);
     bone.setScaleY(base.scaleY * key.scaleY);
     bone.setRotation(base.rotation + key.rotation);
     bone.setOpacity(static_cast<unsigned char>((base.opacity * key.opacity + 127) / 255));
-    const std::string& picture = key.picture && !key.picture->empty() ? *key.picture : base.picture;
-    if (bone.getPicture() != picture) bone.setPicture(picture);
+    const std::string* picture = key.picture && !key.picture->empty() ? key.picture : &base.picture;
+    if (&bone.getPicture() != picture) bone.setPicture(std::shared_ptr<const std::string>(data, picture));
 }
 
 }  // namespace
@@ -166,15 +181,24 @@ void showBonePose(ArmatureBone& bone, const BoneDef& base, const TrackSample& ke
 // ---- ArmatureBone ----
 
 ArmatureBone* ArmatureBone::create(const std::string& name, const std::string& picture) {
-    return createAutoreleased<ArmatureBone>(name, picture);
+    return create(name, std::make_shared<const std::string>(picture));
 }
 
-bool ArmatureBone::init(const std::string& name, const std::string& picture) {
+ArmatureBone* ArmatureBone::create(const std::string& name, std::shared_ptr<const std::string> picture) {
+    return createAutoreleased<ArmatureBone>(name, std::move(picture));
+}
+
+bool ArmatureBone::init(const std::string& name, std::shared_ptr<const std::string> picture) {
     setName(name);
-    m_picture = picture;
+    m_picture = std::move(picture);
     setAnchorPoint({0.5f, 0.5f});
     setCascadeOpacityEnabled(true);  // an armature fading out fades its bones
     return true;
+}
+
+const std::string& ArmatureBone::getPicture() const {
+    static const std::string none;
+    return m_picture ? *m_picture : none;
 }
 
 Armature* ArmatureBone::getArmature() const { return dynamic_cast<Armature*>(getParent()); }
@@ -331,7 +355,7 @@ void ArmatureAnimation::catchUp() const {
         if (seen + 1 == m_armature.m_due) {
             m_frame = m_quietFrame;  // the sum quietSteps made when it was scheduled
         } else if (const double frames = framesPerStep(clock().dt()); frames > 0) {
-            for (uint64_t step = m_clock; step < seen; ++step) m_frame += frames;
+            m_frame = addSteps(m_frame, frames, seen - m_clock);
         }
         m_armature.showPoseLater(m_movement, m_frame);
     }
@@ -341,9 +365,17 @@ void ArmatureAnimation::catchUp() const {
 uint64_t ArmatureAnimation::quietSteps(double frames) {
     if (m_startPending) return 0;
     if (frames <= 0) return kNever;  // the playhead holds: nothing is ever reached
-    // The very additions the coming steps make, up to the first that reaches the stop frame.
+    // The very additions the coming steps make, up to the first that reaches the stop frame. The
+    // playhead only grows, so the steps a division says stay a step short of the stop frame are
+    // added without a test each, and the sum tested once; the last few are tested one by one.
     double frame = m_frame;
     uint64_t quiet = 0;
+    const double room = (m_stopFrame - kFrameEpsilon - frame) / frames - 1;
+    if (room >= 1) {
+        const uint64_t sure = room >= kMaxQuietSteps ? kMaxQuietSteps : static_cast<uint64_t>(room);
+        const double sum = addSteps(frame, frames, sure);
+        if (sum + kFrameEpsilon < m_stopFrame) frame = sum, quiet = sure;
+    }
     for (double next; quiet < kMaxQuietSteps && (next = frame + frames) + kFrameEpsilon < m_stopFrame; ++quiet)
         frame = next;
     m_quietFrame = frame;
@@ -417,6 +449,8 @@ void ArmatureAnimation::queueFrameEventsUpTo(double frame) {
 
 void ArmatureAnimation::deliver() {
     if (m_queue.empty()) return;
+    // Most steps of most armatures: nothing listens, so the events reach nobody.
+    if (!m_wait.reached && !m_frameCallback && !m_movementCallback) return m_queue.clear();
     RefPtr<Armature> keep(&m_armature);  // declared first, so released last: a call-back may drop the last reference
     std::vector<Pending> queue;
     queue.swap(m_queue);
@@ -471,8 +505,9 @@ bool Armature::init(const std::string& name) {
         return true;
     }
     setContentSize(m_data->size);
+    m_bones.reserve(m_data->bones.size());
     for (const BoneDef& def : m_data->bones) {
-        ArmatureBone* bone = ArmatureBone::create(def.name, def.picture);
+        ArmatureBone* bone = ArmatureBone::create(def.name, std::shared_ptr<const std::string>(m_data, &def.picture));
         addChild(bone, def.zOrder);
         m_bones.emplace_back(bone);
     }
@@ -537,7 +572,8 @@ void Armature::showPose(const MovementDef* movement, double frame) const {
     const Vec2 centre(getContentSize().width / 2, getContentSize().height / 2);
     for (size_t i = 0; i < m_bones.size(); ++i) {
         const BoneTrack* track = movement ? trackOf(*movement, i) : nullptr;
-        showBonePose(*m_bones[i], m_data->bones[i], track ? sampleTrack(track->frames, frame) : TrackSample{}, centre);
+        showBonePose(*m_bones[i], m_data, m_data->bones[i], track ? sampleTrack(track->frames, frame) : TrackSample{},
+                     centre);
     }
 }
 

@@ -64,17 +64,20 @@ class Armature;
 // every running armature each frame makes direct calls.
 class ArmatureBone final : public Node {
 public:
+    // A bone showing a copy of `picture`.
     static ArmatureBone* create(const std::string& name, const std::string& picture);
+    // A bone showing `picture` itself: an armature's bones share their definition's strings.
+    static ArmatureBone* create(const std::string& name, std::shared_ptr<const std::string> picture);
     using Node::init;
-    bool init(const std::string& name, const std::string& picture);
+    bool init(const std::string& name, std::shared_ptr<const std::string> picture);
 
-    const std::string& getPicture() const { return m_picture; }
-    void setPicture(const std::string& picture) { m_picture = picture; }
+    const std::string& getPicture() const;
+    void setPicture(std::shared_ptr<const std::string> picture) { m_picture = std::move(picture); }
     // The armature the bone belongs to; null once it was taken out of it.
     Armature* getArmature() const;
 
 private:
-    std::string m_picture;
+    std::shared_ptr<const std::string> m_picture;
 };
 
 enum class MovementEventType { START, COMPLETE, LOOP_COMPLETE };

@@ -124,6 +124,21 @@ TEST_F(ArmatureTest, AnArmatureTakesItsBoxBonesAndMovementsFromItsData) {
     EXPECT_EQ(animation->getCurrentMovementID(), "sample_Remove");
 }
 
+// Bones show their definition's picture names without copies; a bone kept after its armature
+// and the loaded data are gone still shows its picture.
+TEST_F(ArmatureTest, ABoneOutlivingItsArmatureAndItsDataKeepsItsPicture) {
+    RefPtr<ArmatureBone> shine;
+    {
+        RefPtr<Armature> armature(Armature::create("sample_piece"));
+        shine = RefPtr<ArmatureBone>(armature->getBone("shine"));
+        shine->removeFromParent();
+    }
+    engine::ArmatureDataManager::instance().purge();
+    director().mainLoop(1.0f / 60);  // the autoreleased armature goes
+    EXPECT_EQ(shine->getArmature(), nullptr);
+    EXPECT_EQ(shine->getPicture(), "armature/sample_shine.png");
+}
+
 // ---- events and timing ----
 
 TEST_F(ArmatureTest, APlayOnceMovementFiresItsFrameEventsAtTheirFramesThenCompletes) {
