@@ -32,16 +32,7 @@ kpx_TutorialManager* tutorial() { return kpx_TutorialManager::getInstance(); }
 bool gameFinished() { return kpx_UserData::sharedUserData()->getisGameFinished(); }
 bool gameCompleted() { return kpx_UserData::sharedUserData()->getisGameCompleted(); }
 
-// A MatchKey as one number: equal numbers are equal keys for keys of up to 7 characters; longer
-// keys all share kLongKey and are compared as text.
-constexpr uint64_t kLongKey = ~uint64_t{0};
-
-uint64_t packedKey(const std::string& key) {
-    if (key.size() > 7) return kLongKey;
-    uint64_t packed = key.size();
-    for (const char ch : key) packed = packed << 8 | static_cast<unsigned char>(ch);
-    return packed;
-}
+constexpr uint64_t kLongKey = kpx_Obj::kLongMatchCode;
 
 // ---- the combination table -------------------------------------------------------------------
 
@@ -138,12 +129,13 @@ bool kpx_MoveMode::anyObj(Pred pred) const {
 void kpx_MoveMode::update(float dt) {
     (void)dt;
     if (!m_atlas) return;
-    // One walk: a moving piece makes the board busy; on a board at rest, a removal keeps touches out.
     bool removing = false;
-    m_isBusy = anyObj([&removing](const kpx_Obj* obj) {
-        removing = removing || obj->getIsRemoveing();
-        return isMoving(obj);
-    });
+    if (stillBoardKept()) {
+        m_isBusy = false;
+        removing = m_stillRemoving;
+    } else {
+        walkForMoves(removing);
+    }
     m_canTouch = !m_isBusy && !removing;
     m_restStamp = m_canTouch ? kpx_StateStamp::now() : 0;
     if (!m_isBusy && !isCellRemoving()) {
@@ -154,6 +146,32 @@ void kpx_MoveMode::update(float dt) {
     }
     removeObj();
     m_isBusy = true;
+}
+
+// One walk: a moving piece makes the board busy; on a board at rest, a removal keeps touches out.
+bool kpx_MoveMode::findsMoving(bool& removing) const {
+    removing = false;
+    return anyObj([&removing](const kpx_Obj* obj) {
+        removing = removing || obj->getIsRemoveing();
+        return isMoving(obj);
+    });
+}
+
+void kpx_MoveMode::walkForMoves(bool& removing) {
+    m_isBusy = findsMoving(removing);
+    m_stillStamp = m_isBusy ? 0 : kpx_StateStamp::now();
+    m_stillRemoving = removing;
+}
+
+// A move starts with a change the stamp counts (a piece takes a new cell), save the shrink of a
+// reshuffle, which starts while m_isStalemateMoving; a removal's start and end are counted too.
+bool kpx_MoveMode::stillBoardKept() {
+    if (m_stillStamp != kpx_StateStamp::now() || m_isStalemateMoving) return false;
+    if (s_verifyQuietScans) {
+        bool removing = false;
+        s_stillWalks.count(findsMoving(removing) || removing != m_stillRemoving);
+    }
+    return true;
 }
 
 bool kpx_MoveMode::TouchBegan(engine::Touch* touch) {
@@ -360,6 +378,7 @@ kpx_SkipCheck kpx_MoveMode::s_quietScans;
 kpx_SkipCheck kpx_MoveMode::s_searches;
 kpx_SkipCheck kpx_MoveMode::s_removalWalks;
 kpx_SkipCheck kpx_MoveMode::s_restWalks;
+kpx_SkipCheck kpx_MoveMode::s_stillWalks;
 
 // The scan reads nothing else of the board until it finds a line: the pieces, their records and
 // cells, whether they are marked, being removed or left out.
@@ -389,9 +408,48 @@ void kpx_MoveMode::readScanCells() {
         at = ScanCell{};
         kpx_Obj* obj = m_atlas->objOfCell(cell);
         if (!obj) continue;
-        const OBJ& record = obj->getRecord();
-        at = {obj, &record.MatchKey, packedKey(record.MatchKey), obj->getRow(), obj->getCol(), !obj->getIsRemoveing(),
-              !obj->getIsNeedRemove() && !obj->getIgnoreCheck() && kpx_isFlag(record.CanMatch, 'Y')};
+        at = {obj, &obj->getRecord().MatchKey, obj->getMatchCode(), obj->getRow(), obj->getCol(),
+              !obj->getIsRemoveing(), !obj->getIsNeedRemove() && !obj->getIgnoreCheck() && obj->getCanMatch()};
+    }
+    if (cells > 0) markLongStretches();
+}
+
+// Equal keys are transitive, so a stretch of open, equal-keyed cells is found by comparing
+// neighbours only; most stretches are short, and only those of three or more are written.
+void kpx_MoveMode::markLongStretches() {
+    const auto joins = [](const ScanCell& a, const ScanCell& b) {
+        return a.open && b.open && a.key == b.key && (a.key != kLongKey || *a.matchKey == *b.matchKey);
+    };
+    const auto mark = [this](int first, int step, int length, int end) {
+        if (length < 3) return;
+        for (int cell = first + (end - length) * step, i = 0; i < length; ++i, cell += step)
+            m_scanCells[static_cast<size_t>(cell)].inLine = true;
+    };
+    ScanCell* cells = m_scanCells.data();
+    for (int r = 0; r < m_rows; ++r) {
+        const int first = r * m_cols;
+        int length = 1;
+        for (int c = 1; c < m_cols; ++c) {
+            if (joins(cells[first + c - 1], cells[first + c])) {
+                ++length;
+            } else {
+                mark(first, 1, length, c);
+                length = 1;
+            }
+        }
+        mark(first, 1, length, m_cols);
+    }
+    for (int c = 0; c < m_cols; ++c) {
+        int length = 1;
+        for (int r = 1; r < m_rows; ++r) {
+            if (joins(cells[(r - 1) * m_cols + c], cells[r * m_cols + c])) {
+                ++length;
+            } else {
+                mark(c, m_cols, length, r);
+                length = 1;
+            }
+        }
+        mark(c, m_cols, length, m_rows);
     }
 }
 
@@ -408,13 +466,20 @@ int kpx_MoveMode::runLength(const ScanCell& from, int dRow, int dCol) const {
     return length;
 }
 
-bool kpx_MoveMode::startsLine(const ScanCell& at) const {
-    return at.starts && (runLength(at, 0, 1) >= 3 || runLength(at, 1, 0) >= 3);
+// An open piece in its own cell has a run of three or more exactly where its stretch does; any
+// other piece counts its runs cell by cell.
+bool kpx_MoveMode::startsLine(int cell) const {
+    const ScanCell& at = m_scanCells[static_cast<size_t>(cell)];
+    if (!at.starts) return false;
+    if (at.open && at.row * m_cols + at.col == cell) return at.inLine;
+    return runLength(at, 0, 1) >= 3 || runLength(at, 1, 0) >= 3;
 }
 
 bool kpx_MoveMode::hasLine() {
     readScanCells();
-    return std::any_of(m_scanCells.begin(), m_scanCells.end(), [this](const ScanCell& at) { return startsLine(at); });
+    for (int cell = 0, cells = static_cast<int>(m_scanCells.size()); cell < cells; ++cell)
+        if (startsLine(cell)) return true;
+    return false;
 }
 
 // A scan that finds no line changes nothing but the reset of the pieces left out, which is part of
@@ -449,9 +514,9 @@ bool kpx_MoveMode::scanForLines() {
     bool lineFound = false;
     ObjList hRun, vRun;
     forEachCell([&](int r, int c) {
-        const ScanCell& at = m_scanCells[static_cast<size_t>(r * m_cols + c)];
-        if (!startsLine(at)) return true;
-        kpx_Obj* obj = at.obj;
+        const int cell = r * m_cols + c;
+        if (!startsLine(cell)) return true;
+        kpx_Obj* obj = m_scanCells[static_cast<size_t>(cell)].obj;
         lineFound = true;
         hRun.clear();
         vRun.clear();

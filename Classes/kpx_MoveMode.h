@@ -80,17 +80,19 @@ public:
     // Work whose answer cannot have changed is skipped: while the state stamp (kpx_Property.h)
     // stands where it stood, a scan that found no line finds none again, the dead-board search of
     // a board at rest gives the same answer, a removal walk that started nothing starts nothing,
-    // and the dead-board check finds nothing moving or being removed where the frame's first walk
-    // found none. With verifying on (tests), each skipped step is also run read-only (the search
-    // in full, to its first move) and one that would have come out differently counted.
+    // the dead-board check finds nothing moving or being removed where the frame's first walk
+    // found none, and that walk finds nothing moving where it last found nothing. With verifying
+    // on (tests), each skipped step is also run read-only (the search in full, to its first move)
+    // and one that would have come out differently counted.
     static void setVerifyQuietScans(bool on) {
         s_verifyQuietScans = on;
-        s_quietScans = s_searches = s_removalWalks = s_restWalks = kpx_SkipCheck{};
+        s_quietScans = s_searches = s_removalWalks = s_restWalks = s_stillWalks = kpx_SkipCheck{};
     }
     static const kpx_SkipCheck& quietScanChecks() { return s_quietScans; }
     static const kpx_SkipCheck& searchChecks() { return s_searches; }
     static const kpx_SkipCheck& removalWalkChecks() { return s_removalWalks; }
     static const kpx_SkipCheck& restWalkChecks() { return s_restWalks; }
+    static const kpx_SkipCheck& stillWalkChecks() { return s_stillWalks; }
 
     // ---- hints ----
     void tipsTimer(float dt);
@@ -166,11 +168,15 @@ private:
         int col = 0;
         bool open = false;    // not being removed: a run passes through it
         bool starts = false;  // unmarked, not left out and matching: a line may start at it
+        bool inLine = false;  // open, and in a row or column stretch of three or more open,
+                              // equal-keyed cells
     };
     void readScanCells();
+    // Sets inLine: one pass along each row and each column.
+    void markLongStretches();
     int runLength(const ScanCell& from, int dRow, int dCol) const;
-    // The piece has a run of three or more through it.
-    bool startsLine(const ScanCell& at) const;
+    // The cell's piece has a run of three or more through it.
+    bool startsLine(int cell) const;
     bool hasLine();
 
     static bool s_verifyQuietScans;
@@ -178,6 +184,7 @@ private:
     static kpx_SkipCheck s_searches;
     static kpx_SkipCheck s_removalWalks;
     static kpx_SkipCheck s_restWalks;
+    static kpx_SkipCheck s_stillWalks;
     // All the dead-board search reads of a cell: its piece's record, special kind and cell (the
     // piece's overlay is found by the piece's own cell), and whether the cell's overlay keeps its
     // piece from being swapped.
@@ -202,6 +209,14 @@ private:
     uint64_t m_searchedStamp = 0;
     uint64_t m_idleRemovalStamp = 0;
     uint64_t m_restStamp = 0;
+    // The frame's first walk: the stamp (0: none) at which it last found nothing moving, and
+    // whether it found a piece being removed then.
+    uint64_t m_stillStamp = 0;
+    bool m_stillRemoving = false;
+    bool findsMoving(bool& removing) const;
+    void walkForMoves(bool& removing);
+    // The last walk's answer holds: nothing moves, and pieces are being removed as they were.
+    bool stillBoardKept();
     std::vector<SearchInput> m_searchInputs;    // with verifying on: reused every search
     std::vector<SearchInput> m_searchedInputs;  // with verifying on: the board of the last search
     bool m_searchedHasMove = false;

@@ -1,0 +1,36 @@
+// The frame's first walk of the board (is anything moving, is anything being removed) is taken
+// from the last one while the state stamp stands where it found nothing moving. Over whole bot
+// runs (swaps, specials, boosters), every walk passed over is also made: none may find a piece
+// moving or a removal started or ended. The reshuffle, whose shrink starts with no piece changing
+// cell, is tried in tests/game/match/Stalemate.test.cpp.
+#include <gtest/gtest.h>
+
+#include "GameFixture.h"
+#include "bot/Autoplay.h"
+#include "kpx_MoveMode.h"
+
+namespace {
+
+class QuietBoardWalks : public kpxtest::GameTest {
+protected:
+    void TearDown() override {
+        kpx_MoveMode::setVerifyQuietScans(false);
+        kpxtest::GameTest::TearDown();
+    }
+};
+
+TEST_F(QuietBoardWalks, AWalkPassedOverWouldHaveFoundTheBoardAsItWas) {
+    kpx_MoveMode::setVerifyQuietScans(true);
+    for (bool boosters : {false, true}) {
+        kpxbot::AutoplayOptions options;
+        options.session.level = boosters ? 9 : 1;
+        options.session.seed = 4;
+        options.lastLevel = boosters ? 12 : 8;
+        options.boosters = boosters;
+        kpxbot::autoplay(options);
+    }
+    EXPECT_GT(kpx_MoveMode::stillWalkChecks().verified, 10000);
+    EXPECT_EQ(kpx_MoveMode::stillWalkChecks().mismatches, 0);
+}
+
+}  // namespace
