@@ -359,12 +359,14 @@ void kpx_MoveMode::swapSkillEnd(kpx_Obj* a, kpx_Obj* b) {
 // ---- lines and specials ----------------------------------------------------------------------
 
 void kpx_MoveMode::getColAndRowChain(kpx_Obj* obj, ObjList& list, kpx_Obj*& cross) {
-    ObjList down;
+    ObjList& down = m_downRun;
+    down.clear();
     getRowChain(obj, down);
     if (down.size() < 3) return;
     list.insert(list.end(), down.begin(), down.end());
     for (kpx_Obj* piece : down) {
-        ObjList across;
+        ObjList& across = m_acrossRun;
+        across.clear();
         getColChain(piece, across);
         if (across.size() < 3) continue;
         list.insert(list.end(), across.begin() + 1, across.end());
@@ -512,7 +514,8 @@ bool kpx_MoveMode::scanForLines() {
     resetIgnoreChecks();
     readScanCells();
     bool lineFound = false;
-    ObjList hRun, vRun;
+    ObjList& hRun = m_hRun;
+    ObjList& vRun = m_vRun;
     forEachCell([&](int r, int c) {
         const int cell = r * m_cols + c;
         if (!startsLine(cell)) return true;
@@ -565,14 +568,13 @@ void kpx_MoveMode::markLine(const ObjList& removal, const ObjList& hRun, const O
 // five); a straight line of four makes a line blast and of five a clearer, on the swapped piece
 // when it may host one, else on the line's first piece.
 void kpx_MoveMode::CreateSkill(ObjList& chain, ObjList& hRun, ObjList& vRun) {
-    ObjList best = chain;
+    size_t best = chain.size();
     kpx_Obj* cross = nullptr;
     for (kpx_Obj* piece : chain) {
         if (cross) break;
-        ObjList shape;
         kpx_Obj* shared = nullptr;
-        getColAndRowChain(piece, shape, shared);
-        if (!shared || shape.size() <= best.size()) continue;
+        const size_t shape = shapeThrough(piece, shared).size();
+        if (!shared || shape <= best) continue;
         best = shape;
         cross = shared;
         hRun.clear();
@@ -593,20 +595,30 @@ void kpx_MoveMode::CreateSkill(ObjList& chain, ObjList& hRun, ObjList& vRun) {
             host = piece;
     if (!host) host = chain.front();
     chain.back()->setScore(m_scoreBase + (static_cast<int>(chain.size()) - 3) * m_scoreStep);
-    ObjList across, down;
-    getColChain(host, across);
-    if (across.size() >= 4) CheckObj(host, across.size() == 4 ? SKILL_V : SKILL_COLOR);
-    getRowChain(host, down);
-    if (down.size() >= 4) CheckObj(host, down.size() == 4 ? SKILL_H : SKILL_COLOR);
+    // Each run is measured before its special starts: the start may change the board.
+    const size_t across = runThrough(host, 0, 1);
+    if (across >= 4) CheckObj(host, across == 4 ? SKILL_V : SKILL_COLOR);
+    const size_t down = runThrough(host, 1, 0);
+    if (down >= 4) CheckObj(host, down == 4 ? SKILL_H : SKILL_COLOR);
+}
+
+size_t kpx_MoveMode::runThrough(kpx_Obj* obj, int dRow, int dCol) const {
+    size_t length = 0;
+    forEachInChain([this](int r, int c) { return objAt(r, c); }, obj, dRow, dCol, [&length](kpx_Obj*) { ++length; });
+    return length;
+}
+
+const kpx_RemoveLogic::ObjList& kpx_MoveMode::shapeThrough(kpx_Obj* obj, kpx_Obj*& cross) {
+    m_shape.clear();
+    getColAndRowChain(obj, m_shape, cross);
+    return m_shape;
 }
 
 kpx_RemoveLogic::ObjList kpx_MoveMode::largestShapeThrough(const ObjList& line) {
     ObjList best = line;
     for (kpx_Obj* piece : line) {
-        ObjList shape;
         kpx_Obj* cross = nullptr;
-        getColAndRowChain(piece, shape, cross);
-        if (shape.size() > best.size()) best = shape;
+        if (const ObjList& shape = shapeThrough(piece, cross); shape.size() > best.size()) best = shape;
     }
     return best;
 }

@@ -126,6 +126,10 @@ private:
     void press(kpx_Obj* obj);
     // The line itself, or the larger L/T shape through one of its pieces.
     ObjList largestShapeThrough(const ObjList& line);
+    // getColAndRowChain into a list reused by every call: valid until the next call.
+    const ObjList& shapeThrough(kpx_Obj* obj, kpx_Obj*& cross);
+    // The length of the run through `obj` along a row (0, 1) or a column (1, 0).
+    size_t runThrough(kpx_Obj* obj, int dRow, int dCol) const;
     // Movable pieces that match take part in a reshuffle.
     bool isShuffled(const kpx_Obj* obj) const;
     ObjList shuffledObjs() const;
@@ -227,6 +231,12 @@ private:
     std::vector<ScanInput> m_quietScan;   // with verifying on: the board of the last quiet scan
     std::vector<ScanCell> m_scanCells;    // reused every scan
     ObjList m_hintMove;                   // the hinted pieces, reused
+    // Working lists of the shapes and runs of lines, reused so that a line allocates nothing.
+    ObjList m_hRun;
+    ObjList m_vRun;
+    ObjList m_shape;
+    ObjList m_downRun;
+    ObjList m_acrossRun;
     kpx_HintPulse m_hintPulse;
     bool m_canTouch = false;
     bool m_isBusy = true;
