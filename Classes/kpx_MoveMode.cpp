@@ -406,12 +406,16 @@ void kpx_MoveMode::readScanCells() {
     const int cells = m_atlas ? m_rows * m_cols : 0;
     m_scanCells.resize(static_cast<size_t>(cells));
     for (int cell = 0; cell < cells; ++cell) {
-        ScanCell& at = m_scanCells[static_cast<size_t>(cell)];
-        at = ScanCell{};
         kpx_Obj* obj = m_atlas->objOfCell(cell);
-        if (!obj) continue;
-        at = {obj, &obj->getRecord().MatchKey, obj->getMatchCode(), obj->getRow(), obj->getCol(),
-              !obj->getIsRemoveing(), !obj->getIsNeedRemove() && !obj->getIgnoreCheck() && obj->getCanMatch()};
+        m_scanCells[static_cast<size_t>(cell)] =
+            obj ? ScanCell{obj,
+                           &obj->getRecord().MatchKey,
+                           obj->getMatchCode(),
+                           obj->getIsRemoveing() ? ScanCell::kClosed : obj->getMatchCode(),
+                           obj->getRow(),
+                           obj->getCol(),
+                           !obj->getIsNeedRemove() && !obj->getIgnoreCheck() && obj->getCanMatch()}
+                : ScanCell{};
     }
     if (cells > 0) markLongStretches();
 }
@@ -419,40 +423,26 @@ void kpx_MoveMode::readScanCells() {
 // Equal keys are transitive, so a stretch of open, equal-keyed cells is found by comparing
 // neighbours only; most stretches are short, and only those of three or more are written.
 void kpx_MoveMode::markLongStretches() {
-    const auto joins = [](const ScanCell& a, const ScanCell& b) {
-        return a.open && b.open && a.key == b.key && (a.key != kLongKey || *a.matchKey == *b.matchKey);
-    };
-    const auto mark = [this](int first, int step, int length, int end) {
-        if (length < 3) return;
-        for (int cell = first + (end - length) * step, i = 0; i < length; ++i, cell += step)
-            m_scanCells[static_cast<size_t>(cell)].inLine = true;
-    };
     ScanCell* cells = m_scanCells.data();
-    for (int r = 0; r < m_rows; ++r) {
-        const int first = r * m_cols;
+    // One row or column: `count` cells from `first`, `step` apart.
+    const auto markAlong = [cells](int first, int step, int count) {
+        const auto mark = [&](int end, int length) {
+            if (length < 3) return;
+            for (int i = end - length; i < end; ++i) cells[first + i * step].inLine = true;
+        };
         int length = 1;
-        for (int c = 1; c < m_cols; ++c) {
-            if (joins(cells[first + c - 1], cells[first + c])) {
+        for (int i = 1; i < count; ++i) {
+            if (joins(cells[first + (i - 1) * step], cells[first + i * step])) {
                 ++length;
             } else {
-                mark(first, 1, length, c);
+                mark(i, length);
                 length = 1;
             }
         }
-        mark(first, 1, length, m_cols);
-    }
-    for (int c = 0; c < m_cols; ++c) {
-        int length = 1;
-        for (int r = 1; r < m_rows; ++r) {
-            if (joins(cells[(r - 1) * m_cols + c], cells[r * m_cols + c])) {
-                ++length;
-            } else {
-                mark(c, m_cols, length, r);
-                length = 1;
-            }
-        }
-        mark(c, m_cols, length, m_rows);
-    }
+        mark(count, length);
+    };
+    for (int r = 0; r < m_rows; ++r) markAlong(r * m_cols, 1, m_cols);
+    for (int c = 0; c < m_cols; ++c) markAlong(c, m_cols, m_rows);
 }
 
 // Runs stop at the board's edge, an empty cell, a piece being removed or another MatchKey.
@@ -460,7 +450,7 @@ int kpx_MoveMode::runLength(const ScanCell& from, int dRow, int dCol) const {
     const auto passes = [this, &from](int r, int c) {
         if (r < 0 || c < 0 || r >= m_rows || c >= m_cols) return false;
         const ScanCell& next = m_scanCells[static_cast<size_t>(r * m_cols + c)];
-        return next.open && next.key == from.key && (from.key != kLongKey || *next.matchKey == *from.matchKey);
+        return next.runKey == from.key && (from.key != kLongKey || *next.matchKey == *from.matchKey);
     };
     int length = 1;
     for (int r = from.row - dRow, c = from.col - dCol; passes(r, c); r -= dRow, c -= dCol) ++length;
@@ -473,7 +463,7 @@ int kpx_MoveMode::runLength(const ScanCell& from, int dRow, int dCol) const {
 bool kpx_MoveMode::startsLine(int cell) const {
     const ScanCell& at = m_scanCells[static_cast<size_t>(cell)];
     if (!at.starts) return false;
-    if (at.open && at.row * m_cols + at.col == cell) return at.inLine;
+    if (at.open() && at.row * m_cols + at.col == cell) return at.inLine;
     return runLength(at, 0, 1) >= 3 || runLength(at, 1, 0) >= 3;
 }
 

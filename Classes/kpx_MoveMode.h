@@ -165,19 +165,27 @@ private:
     }
     // What a scan reads of a cell's piece (none: all empty, and no run passes).
     struct ScanCell {
+        // The run key of a cell no run passes through (empty, or its piece being removed): no
+        // MatchKey has this number.
+        static constexpr uint64_t kClosed = kpx_Obj::kLongMatchCode - 1;
         kpx_Obj* obj = nullptr;
         const std::string* matchKey = nullptr;
-        uint64_t key = 0;  // the MatchKey as a number
-        int row = 0;       // the piece's own cell, where its runs are counted from
+        uint64_t key = 0;           // the MatchKey as a number
+        uint64_t runKey = kClosed;  // the key where a run passes through the cell, else kClosed
+        int row = 0;                // the piece's own cell, where its runs are counted from
         int col = 0;
-        bool open = false;    // not being removed: a run passes through it
         bool starts = false;  // unmarked, not left out and matching: a line may start at it
         bool inLine = false;  // open, and in a row or column stretch of three or more open,
                               // equal-keyed cells
+        bool open() const { return runKey != kClosed; }
     };
     void readScanCells();
     // Sets inLine: one pass along each row and each column.
     void markLongStretches();
+    // A run passes from one cell to the other.
+    static bool joins(const ScanCell& a, const ScanCell& b) {
+        return a.runKey == b.runKey && a.open() && (a.runKey != kpx_Obj::kLongMatchCode || *a.matchKey == *b.matchKey);
+    }
     int runLength(const ScanCell& from, int dRow, int dCol) const;
     // The cell's piece has a run of three or more through it.
     bool startsLine(int cell) const;
