@@ -137,7 +137,6 @@ void kpx_MoveMode::update(float dt) {
         walkForMoves(removing);
     }
     m_canTouch = !m_isBusy && !removing;
-    m_restStamp = m_canTouch ? kpx_StateStamp::now() : 0;
     if (!m_isBusy && !isCellRemoving()) {
         tutorial()->setIsTimeToTutorial(m_canTouch);
         CheckAndRemoveChain();
@@ -729,14 +728,18 @@ bool kpx_MoveMode::restingBoardHasMove() {
     return m_searchedHasMove;
 }
 
-// Nothing moved or was being removed at the start of the frame's update: with the stamp where it
-// stood then and nothing marked, nothing has started since (a move starts with a change the stamp
-// counts).
+// With the stamp where the frame's first walk found nothing moving, nothing has started moving
+// since and the pieces being removed are those it found; when it found none, the board is at rest
+// if no piece at all is marked (a count that also holds pieces off the board: a marked one makes
+// the walk needed).
 void kpx_MoveMode::CheckStalemate() {
     if (m_isStalemateMoving) return;
-    const bool atRest = m_restStamp == kpx_StateStamp::now() && kpx_Obj::countOfIsNeedRemove() == 0;
-    if (atRest && s_verifyQuietScans) s_restWalks.count(anyObj(isBusyPiece));
-    if (!atRest && anyObj(isBusyPiece)) return;
+    if (m_stillStamp == kpx_StateStamp::now() && (m_stillRemoving || kpx_Obj::countOfIsNeedRemove() == 0)) {
+        if (s_verifyQuietScans) s_restWalks.count(anyObj(isBusyPiece) != m_stillRemoving);
+        if (m_stillRemoving) return;
+    } else if (anyObj(isBusyPiece)) {
+        return;
+    }
     const bool hasMove = restingBoardHasMove();
     if (hasMove || !isDeadBoardKept()) m_deadBoard.clear();
     if (hasMove || !m_deadBoard.empty()) return;

@@ -80,8 +80,8 @@ public:
     // Work whose answer cannot have changed is skipped: while the state stamp (kpx_Property.h)
     // stands where it stood, a scan that found no line finds none again, the dead-board search of
     // a board at rest gives the same answer, a removal walk that started nothing starts nothing,
-    // the dead-board check finds nothing moving or being removed where the frame's first walk
-    // found none, and that walk finds nothing moving where it last found nothing. With verifying
+    // the frame's first walk finds nothing moving where it last found nothing, and the dead-board
+    // check finds the board as busy as that walk found it (plus the marked pieces). With verifying
     // on (tests), each skipped step is also run read-only (the search in full, to its first move)
     // and one that would have come out differently counted.
     static void setVerifyQuietScans(bool on) {
@@ -214,13 +214,11 @@ private:
     void readSearchInputs(std::vector<SearchInput>& inputs) const;
     // CheckGameStalemate on a board at rest, taking the last search's answer for an equal board.
     bool restingBoardHasMove();
-    // State stamps (0: none yet) of the last scan that found no line, the last search, the last
-    // removal walk that started nothing, and the walk at the start of this frame's update when it
-    // found nothing moving or being removed.
+    // State stamps (0: none yet) of the last scan that found no line, the last search and the last
+    // removal walk that started nothing.
     uint64_t m_quietScanStamp = 0;
     uint64_t m_searchedStamp = 0;
     uint64_t m_idleRemovalStamp = 0;
-    uint64_t m_restStamp = 0;
     // The frame's first walk: the stamp (0: none) at which it last found nothing moving, and
     // whether it found a piece being removed then.
     uint64_t m_stillStamp = 0;

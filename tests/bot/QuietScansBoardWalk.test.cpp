@@ -49,4 +49,20 @@ TEST_F(QuietBoardWalks, ATileWalkLeftOutWouldHavePutNoTileBack) {
     EXPECT_EQ(kpx_GameLayer::quietTileWalkChecks().mismatches, 0);
 }
 
+// The dead-board check takes the board as busy as the frame's first walk found it. The count of
+// marked pieces covers every piece, also those off the board, which later levels have: there a
+// count above zero must not be taken for a busy board.
+TEST_F(QuietBoardWalks, ADeadBoardCheckLeftOutWouldHaveFoundTheBoardAsBusyAsItWas) {
+    kpx_MoveMode::setVerifyQuietScans(true);
+    kpxbot::AutoplayOptions options;
+    options.session.level = 16;
+    options.session.seed = 1;
+    options.lastLevel = 40;
+    kpxbot::autoplay(options);
+    for (const kpx_SkipCheck* check : {&kpx_MoveMode::restWalkChecks(), &kpx_MoveMode::stillWalkChecks()}) {
+        EXPECT_GT(check->verified, 10000);
+        EXPECT_EQ(check->mismatches, 0);
+    }
+}
+
 }  // namespace
