@@ -619,7 +619,8 @@ void kpx_GameLayer::update(float dt) {
     if (!m_board || metGoals == 0) return;
     const uint64_t before = kpx_StateStamp::now();
     if (m_quietTileStamp == before && m_quietTileGoals == metGoals && m_gridGoalIcons.size() <= 64) {
-        if (s_verifyQuietTileWalks) s_quietTileWalks.count(anyTile([this](const kpx_Grid* grid) { return recovers(grid); }));
+        if (s_verifyQuietTileWalks)
+            s_quietTileWalks.count(anyTile([this](const kpx_Grid* grid) { return recovers(grid); }));
         return;
     }
     anyTile([this](kpx_Grid* grid) {

@@ -184,7 +184,8 @@ private:
     void markLongStretches();
     // A run passes from one cell to the other.
     static bool joins(const ScanCell& a, const ScanCell& b) {
-        return a.runKey == b.runKey && a.open() && (a.runKey != kpx_Obj::kLongMatchCode || *a.matchKey == *b.matchKey);
+        return a.runKey == b.runKey && a.open() &&
+               (a.runKey != kpx_Obj::kLongMatchCode || *a.matchKey == *b.matchKey);
     }
     int runLength(const ScanCell& from, int dRow, int dCol) const;
     // The cell's piece has a run of three or more through it.
@@ -237,7 +238,7 @@ private:
     std::vector<ScanInput> m_quietScan;   // with verifying on: the board of the last quiet scan
     std::vector<ScanCell> m_scanCells;    // reused every scan
     ObjList m_hintMove;                   // the hinted pieces, reused
-    // Working lists of the shapes and runs of lines, reused so that a line allocates nothing.
+    // Working lists of the runs and shapes of lines, reused from line to line.
     ObjList m_hRun;
     ObjList m_vRun;
     ObjList m_shape;
