@@ -608,24 +608,50 @@ void kpx_GameLayer::iconReached(Icon* icon) {
 }
 
 // Tiles of a kind whose goal is met go back to normal, unless they are being removed.
+// A walk that put no tile back changed nothing: the next one, on the same stamp with the same
+// goals met, puts none back either (a tile put back starts its removal, which the stamp counts).
 void kpx_GameLayer::update(float dt) {
     (void)dt;
-    const auto met = [](const kpx_Grid* icon) { return icon->gettargetNowNum2() >= icon->gettargetNum(); };
+    uint64_t metGoals = 0;  // bit i: tile goal i is met
+    for (size_t i = 0; i < m_gridGoalIcons.size(); ++i)
+        if (isGoalMet(m_gridGoalIcons[i])) metGoals |= uint64_t{1} << (i % 64);
     // Until a tile goal is met no tile has to change: the tiles are not walked.
-    if (!m_board || std::none_of(m_gridGoalIcons.begin(), m_gridGoalIcons.end(), met)) return;
-    for (int row = 0; row < m_board->getRows(); ++row) {
-        for (int col = 0; col < m_board->getCols(); ++col) {
-            kpx_Grid* grid = m_board->getGrid(row, col);
-            if (!grid || kpx_isFlag(grid->getRecord().NextKey, 'N') || grid->getIsRemoveing()) continue;
-            for (const kpx_Grid* icon : m_gridGoalIcons) {
-                if (met(icon) && icon->getRecord().Key == grid->getRecord().Key) {
-                    grid->recoverToNormal();
-                    break;
-                }
-            }
-        }
+    if (!m_board || metGoals == 0) return;
+    const uint64_t before = kpx_StateStamp::now();
+    if (m_quietTileStamp == before && m_quietTileGoals == metGoals && m_gridGoalIcons.size() <= 64) {
+        if (s_verifyQuietTileWalks)
+            s_quietTileWalks.count(anyTile([this](const kpx_Grid* grid) { return recovers(grid); }));
+        return;
     }
+    anyTile([this](kpx_Grid* grid) {
+        if (recovers(grid)) grid->recoverToNormal();
+        return false;
+    });
+    m_quietTileStamp = kpx_StateStamp::now() == before ? before : 0;
+    m_quietTileGoals = metGoals;
 }
+
+bool kpx_GameLayer::isGoalMet(const kpx_Grid* icon) { return icon->gettargetNowNum2() >= icon->gettargetNum(); }
+
+// A tile not being removed that turns into another, of the kind of a met goal.
+bool kpx_GameLayer::recovers(const kpx_Grid* grid) const {
+    if (kpx_isFlag(grid->getRecord().NextKey, 'N') || grid->getIsRemoveing()) return false;
+    return std::any_of(m_gridGoalIcons.begin(), m_gridGoalIcons.end(), [grid](const kpx_Grid* icon) {
+        return isGoalMet(icon) && icon->getRecord().Key == grid->getRecord().Key;
+    });
+}
+
+// Visits the board's tiles in cell order until visit(tile) returns true.
+template <class Visit>
+bool kpx_GameLayer::anyTile(Visit visit) const {
+    for (int row = 0; row < m_board->getRows(); ++row)
+        for (int col = 0; col < m_board->getCols(); ++col)
+            if (kpx_Grid* grid = m_board->getGrid(row, col); grid && visit(grid)) return true;
+    return false;
+}
+
+bool kpx_GameLayer::s_verifyQuietTileWalks = false;
+kpx_SkipCheck kpx_GameLayer::s_quietTileWalks;
 
 // ---- scoring ---------------------------------------------------------------------------------
 

@@ -18,6 +18,7 @@
 //
 // Index: creation; reports; scoring; level end; continue; building steps.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "engine/core/Scene.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/Sprite.h"
+#include "kpx_Property.h"
 
 namespace engine::ui {
 class LabelAtlas;
@@ -78,6 +80,14 @@ public:
     void addTime();
     void addTimeAnim(engine::Vec2 position);
     void update(float dt) override;
+    // A walk of the tiles left out while nothing it reads has changed since a walk that put no
+    // tile back. With verifying on (tests), each one left out is also made read-only, and one
+    // that would have put a tile back counted.
+    static void setVerifyQuietTileWalks(bool on) {
+        s_verifyQuietTileWalks = on;
+        s_quietTileWalks = kpx_SkipCheck{};
+    }
+    static const kpx_SkipCheck& quietTileWalkChecks() { return s_quietTileWalks; }
 
     // ---- scoring ----
     void showScore(kpx_Obj* obj);
@@ -221,5 +231,14 @@ private:
     engine::ui::Widget* m_starIcons[3] = {};           // "game_1star" .. "game_3star"
     engine::ui::Widget* m_starMarks[3] = {};           // "game_1star_2" .. "game_3star_2"
     engine::Vec2 m_counterPos;  // "AtlasLabel_move" in this layer's space
+    static bool isGoalMet(const kpx_Grid* icon);
+    bool recovers(const kpx_Grid* grid) const;
+    template <class Visit>
+    bool anyTile(Visit visit) const;
+    // The last walk of the tiles that put none back: its stamp (0: none) and goals met.
+    uint64_t m_quietTileStamp = 0;
+    uint64_t m_quietTileGoals = 0;
+    static bool s_verifyQuietTileWalks;
+    static kpx_SkipCheck s_quietTileWalks;
     std::vector<ScoreLabel> m_scoreLabels;  // every score label made
 };

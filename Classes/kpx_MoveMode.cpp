@@ -32,16 +32,7 @@ kpx_TutorialManager* tutorial() { return kpx_TutorialManager::getInstance(); }
 bool gameFinished() { return kpx_UserData::sharedUserData()->getisGameFinished(); }
 bool gameCompleted() { return kpx_UserData::sharedUserData()->getisGameCompleted(); }
 
-// A MatchKey as one number: equal numbers are equal keys for keys of up to 7 characters; longer
-// keys all share kLongKey and are compared as text.
-constexpr uint64_t kLongKey = ~uint64_t{0};
-
-uint64_t packedKey(const std::string& key) {
-    if (key.size() > 7) return kLongKey;
-    uint64_t packed = key.size();
-    for (const char ch : key) packed = packed << 8 | static_cast<unsigned char>(ch);
-    return packed;
-}
+constexpr uint64_t kLongKey = kpx_Obj::kLongMatchCode;
 
 // ---- the combination table -------------------------------------------------------------------
 
@@ -138,14 +129,14 @@ bool kpx_MoveMode::anyObj(Pred pred) const {
 void kpx_MoveMode::update(float dt) {
     (void)dt;
     if (!m_atlas) return;
-    // One walk: a moving piece makes the board busy; on a board at rest, a removal keeps touches out.
     bool removing = false;
-    m_isBusy = anyObj([&removing](const kpx_Obj* obj) {
-        removing = removing || obj->getIsRemoveing();
-        return isMoving(obj);
-    });
+    if (stillBoardKept()) {
+        m_isBusy = false;
+        removing = m_stillRemoving;
+    } else {
+        walkForMoves(removing);
+    }
     m_canTouch = !m_isBusy && !removing;
-    m_restStamp = m_canTouch ? kpx_StateStamp::now() : 0;
     if (!m_isBusy && !isCellRemoving()) {
         tutorial()->setIsTimeToTutorial(m_canTouch);
         CheckAndRemoveChain();
@@ -154,6 +145,32 @@ void kpx_MoveMode::update(float dt) {
     }
     removeObj();
     m_isBusy = true;
+}
+
+// One walk: a moving piece makes the board busy; on a board at rest, a removal keeps touches out.
+bool kpx_MoveMode::findsMoving(bool& removing) const {
+    removing = false;
+    return anyObj([&removing](const kpx_Obj* obj) {
+        removing = removing || obj->getIsRemoveing();
+        return isMoving(obj);
+    });
+}
+
+void kpx_MoveMode::walkForMoves(bool& removing) {
+    m_isBusy = findsMoving(removing);
+    m_stillStamp = m_isBusy ? 0 : kpx_StateStamp::now();
+    m_stillRemoving = removing;
+}
+
+// A move starts with a change the stamp counts (a piece takes a new cell), save the shrink of a
+// reshuffle, which starts while m_isStalemateMoving; a removal's start and end are counted too.
+bool kpx_MoveMode::stillBoardKept() {
+    if (m_stillStamp != kpx_StateStamp::now() || m_isStalemateMoving) return false;
+    if (s_verifyQuietScans) {
+        bool removing = false;
+        s_stillWalks.count(findsMoving(removing) || removing != m_stillRemoving);
+    }
+    return true;
 }
 
 bool kpx_MoveMode::TouchBegan(engine::Touch* touch) {
@@ -341,12 +358,14 @@ void kpx_MoveMode::swapSkillEnd(kpx_Obj* a, kpx_Obj* b) {
 // ---- lines and specials ----------------------------------------------------------------------
 
 void kpx_MoveMode::getColAndRowChain(kpx_Obj* obj, ObjList& list, kpx_Obj*& cross) {
-    ObjList down;
+    ObjList& down = m_downRun;
+    down.clear();
     getRowChain(obj, down);
     if (down.size() < 3) return;
     list.insert(list.end(), down.begin(), down.end());
     for (kpx_Obj* piece : down) {
-        ObjList across;
+        ObjList& across = m_acrossRun;
+        across.clear();
         getColChain(piece, across);
         if (across.size() < 3) continue;
         list.insert(list.end(), across.begin() + 1, across.end());
@@ -360,6 +379,7 @@ kpx_SkipCheck kpx_MoveMode::s_quietScans;
 kpx_SkipCheck kpx_MoveMode::s_searches;
 kpx_SkipCheck kpx_MoveMode::s_removalWalks;
 kpx_SkipCheck kpx_MoveMode::s_restWalks;
+kpx_SkipCheck kpx_MoveMode::s_stillWalks;
 
 // The scan reads nothing else of the board until it finds a line: the pieces, their records and
 // cells, whether they are marked, being removed or left out.
@@ -385,14 +405,43 @@ void kpx_MoveMode::readScanCells() {
     const int cells = m_atlas ? m_rows * m_cols : 0;
     m_scanCells.resize(static_cast<size_t>(cells));
     for (int cell = 0; cell < cells; ++cell) {
-        ScanCell& at = m_scanCells[static_cast<size_t>(cell)];
-        at = ScanCell{};
         kpx_Obj* obj = m_atlas->objOfCell(cell);
-        if (!obj) continue;
-        const OBJ& record = obj->getRecord();
-        at = {obj, &record.MatchKey, packedKey(record.MatchKey), obj->getRow(), obj->getCol(), !obj->getIsRemoveing(),
-              !obj->getIsNeedRemove() && !obj->getIgnoreCheck() && kpx_isFlag(record.CanMatch, 'Y')};
+        m_scanCells[static_cast<size_t>(cell)] =
+            obj ? ScanCell{obj,
+                           &obj->getRecord().MatchKey,
+                           obj->getMatchCode(),
+                           obj->getIsRemoveing() ? ScanCell::kClosed : obj->getMatchCode(),
+                           obj->getRow(),
+                           obj->getCol(),
+                           !obj->getIsNeedRemove() && !obj->getIgnoreCheck() && obj->getCanMatch()}
+                : ScanCell{};
     }
+    if (cells > 0) markLongStretches();
+}
+
+// Equal keys are transitive, so a stretch of open, equal-keyed cells is found by comparing
+// neighbours only; most stretches are short, and only those of three or more are written.
+void kpx_MoveMode::markLongStretches() {
+    ScanCell* cells = m_scanCells.data();
+    // One row or column: `count` cells from `first`, `step` apart.
+    const auto markAlong = [cells](int first, int step, int count) {
+        const auto mark = [&](int end, int length) {
+            if (length < 3) return;
+            for (int i = end - length; i < end; ++i) cells[first + i * step].inLine = true;
+        };
+        int length = 1;
+        for (int i = 1; i < count; ++i) {
+            if (joins(cells[first + (i - 1) * step], cells[first + i * step])) {
+                ++length;
+            } else {
+                mark(i, length);
+                length = 1;
+            }
+        }
+        mark(count, length);
+    };
+    for (int r = 0; r < m_rows; ++r) markAlong(r * m_cols, 1, m_cols);
+    for (int c = 0; c < m_cols; ++c) markAlong(c, m_cols, m_rows);
 }
 
 // Runs stop at the board's edge, an empty cell, a piece being removed or another MatchKey.
@@ -400,7 +449,7 @@ int kpx_MoveMode::runLength(const ScanCell& from, int dRow, int dCol) const {
     const auto passes = [this, &from](int r, int c) {
         if (r < 0 || c < 0 || r >= m_rows || c >= m_cols) return false;
         const ScanCell& next = m_scanCells[static_cast<size_t>(r * m_cols + c)];
-        return next.open && next.key == from.key && (from.key != kLongKey || *next.matchKey == *from.matchKey);
+        return next.runKey == from.key && (from.key != kLongKey || *next.matchKey == *from.matchKey);
     };
     int length = 1;
     for (int r = from.row - dRow, c = from.col - dCol; passes(r, c); r -= dRow, c -= dCol) ++length;
@@ -408,13 +457,20 @@ int kpx_MoveMode::runLength(const ScanCell& from, int dRow, int dCol) const {
     return length;
 }
 
-bool kpx_MoveMode::startsLine(const ScanCell& at) const {
-    return at.starts && (runLength(at, 0, 1) >= 3 || runLength(at, 1, 0) >= 3);
+// An open piece in its own cell has a run of three or more exactly where its stretch does; any
+// other piece counts its runs cell by cell.
+bool kpx_MoveMode::startsLine(int cell) const {
+    const ScanCell& at = m_scanCells[static_cast<size_t>(cell)];
+    if (!at.starts) return false;
+    if (at.open() && at.row * m_cols + at.col == cell) return at.inLine;
+    return runLength(at, 0, 1) >= 3 || runLength(at, 1, 0) >= 3;
 }
 
 bool kpx_MoveMode::hasLine() {
     readScanCells();
-    return std::any_of(m_scanCells.begin(), m_scanCells.end(), [this](const ScanCell& at) { return startsLine(at); });
+    for (int cell = 0, cells = static_cast<int>(m_scanCells.size()); cell < cells; ++cell)
+        if (startsLine(cell)) return true;
+    return false;
 }
 
 // A scan that finds no line changes nothing but the reset of the pieces left out, which is part of
@@ -447,11 +503,12 @@ bool kpx_MoveMode::scanForLines() {
     resetIgnoreChecks();
     readScanCells();
     bool lineFound = false;
-    ObjList hRun, vRun;
+    ObjList& hRun = m_hRun;
+    ObjList& vRun = m_vRun;
     forEachCell([&](int r, int c) {
-        const ScanCell& at = m_scanCells[static_cast<size_t>(r * m_cols + c)];
-        if (!startsLine(at)) return true;
-        kpx_Obj* obj = at.obj;
+        const int cell = r * m_cols + c;
+        if (!startsLine(cell)) return true;
+        kpx_Obj* obj = m_scanCells[static_cast<size_t>(cell)].obj;
         lineFound = true;
         hRun.clear();
         vRun.clear();
@@ -500,14 +557,13 @@ void kpx_MoveMode::markLine(const ObjList& removal, const ObjList& hRun, const O
 // five); a straight line of four makes a line blast and of five a clearer, on the swapped piece
 // when it may host one, else on the line's first piece.
 void kpx_MoveMode::CreateSkill(ObjList& chain, ObjList& hRun, ObjList& vRun) {
-    ObjList best = chain;
+    size_t best = chain.size();
     kpx_Obj* cross = nullptr;
     for (kpx_Obj* piece : chain) {
         if (cross) break;
-        ObjList shape;
         kpx_Obj* shared = nullptr;
-        getColAndRowChain(piece, shape, shared);
-        if (!shared || shape.size() <= best.size()) continue;
+        const size_t shape = shapeThrough(piece, shared).size();
+        if (!shared || shape <= best) continue;
         best = shape;
         cross = shared;
         hRun.clear();
@@ -528,20 +584,30 @@ void kpx_MoveMode::CreateSkill(ObjList& chain, ObjList& hRun, ObjList& vRun) {
             host = piece;
     if (!host) host = chain.front();
     chain.back()->setScore(m_scoreBase + (static_cast<int>(chain.size()) - 3) * m_scoreStep);
-    ObjList across, down;
-    getColChain(host, across);
-    if (across.size() >= 4) CheckObj(host, across.size() == 4 ? SKILL_V : SKILL_COLOR);
-    getRowChain(host, down);
-    if (down.size() >= 4) CheckObj(host, down.size() == 4 ? SKILL_H : SKILL_COLOR);
+    // Each run is measured before its special starts: the start may change the board.
+    const size_t across = runThrough(host, 0, 1);
+    if (across >= 4) CheckObj(host, across == 4 ? SKILL_V : SKILL_COLOR);
+    const size_t down = runThrough(host, 1, 0);
+    if (down >= 4) CheckObj(host, down == 4 ? SKILL_H : SKILL_COLOR);
+}
+
+size_t kpx_MoveMode::runThrough(kpx_Obj* obj, int dRow, int dCol) const {
+    size_t length = 0;
+    forEachInChain([this](int r, int c) { return objAt(r, c); }, obj, dRow, dCol, [&length](kpx_Obj*) { ++length; });
+    return length;
+}
+
+const kpx_RemoveLogic::ObjList& kpx_MoveMode::shapeThrough(kpx_Obj* obj, kpx_Obj*& cross) {
+    m_shape.clear();
+    getColAndRowChain(obj, m_shape, cross);
+    return m_shape;
 }
 
 kpx_RemoveLogic::ObjList kpx_MoveMode::largestShapeThrough(const ObjList& line) {
     ObjList best = line;
     for (kpx_Obj* piece : line) {
-        ObjList shape;
         kpx_Obj* cross = nullptr;
-        getColAndRowChain(piece, shape, cross);
-        if (shape.size() > best.size()) best = shape;
+        if (const ObjList& shape = shapeThrough(piece, cross); shape.size() > best.size()) best = shape;
     }
     return best;
 }
@@ -662,14 +728,18 @@ bool kpx_MoveMode::restingBoardHasMove() {
     return m_searchedHasMove;
 }
 
-// Nothing moved or was being removed at the start of the frame's update: with the stamp where it
-// stood then and nothing marked, nothing has started since (a move starts with a change the stamp
-// counts).
+// With the stamp where the frame's first walk found nothing moving, nothing has started moving
+// since and the pieces being removed are those it found; when it found none, the board is at rest
+// if no piece at all is marked (a count that also holds pieces off the board: a marked one makes
+// the walk needed).
 void kpx_MoveMode::CheckStalemate() {
     if (m_isStalemateMoving) return;
-    const bool atRest = m_restStamp == kpx_StateStamp::now() && kpx_Obj::countOfIsNeedRemove() == 0;
-    if (atRest && s_verifyQuietScans) s_restWalks.count(anyObj(isBusyPiece));
-    if (!atRest && anyObj(isBusyPiece)) return;
+    if (m_stillStamp == kpx_StateStamp::now() && (m_stillRemoving || kpx_Obj::countOfIsNeedRemove() == 0)) {
+        if (s_verifyQuietScans) s_restWalks.count(anyObj(isBusyPiece) != m_stillRemoving);
+        if (m_stillRemoving) return;
+    } else if (anyObj(isBusyPiece)) {
+        return;
+    }
     const bool hasMove = restingBoardHasMove();
     if (hasMove || !isDeadBoardKept()) m_deadBoard.clear();
     if (hasMove || !m_deadBoard.empty()) return;

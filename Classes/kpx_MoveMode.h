@@ -80,17 +80,19 @@ public:
     // Work whose answer cannot have changed is skipped: while the state stamp (kpx_Property.h)
     // stands where it stood, a scan that found no line finds none again, the dead-board search of
     // a board at rest gives the same answer, a removal walk that started nothing starts nothing,
-    // and the dead-board check finds nothing moving or being removed where the frame's first walk
-    // found none. With verifying on (tests), each skipped step is also run read-only (the search
-    // in full, to its first move) and one that would have come out differently counted.
+    // the frame's first walk finds nothing moving where it last found nothing, and the dead-board
+    // check finds the board as busy as that walk found it (plus the marked pieces). With verifying
+    // on (tests), each skipped step is also run read-only (the search in full, to its first move)
+    // and one that would have come out differently counted.
     static void setVerifyQuietScans(bool on) {
         s_verifyQuietScans = on;
-        s_quietScans = s_searches = s_removalWalks = s_restWalks = kpx_SkipCheck{};
+        s_quietScans = s_searches = s_removalWalks = s_restWalks = s_stillWalks = kpx_SkipCheck{};
     }
     static const kpx_SkipCheck& quietScanChecks() { return s_quietScans; }
     static const kpx_SkipCheck& searchChecks() { return s_searches; }
     static const kpx_SkipCheck& removalWalkChecks() { return s_removalWalks; }
     static const kpx_SkipCheck& restWalkChecks() { return s_restWalks; }
+    static const kpx_SkipCheck& stillWalkChecks() { return s_stillWalks; }
 
     // ---- hints ----
     void tipsTimer(float dt);
@@ -124,6 +126,10 @@ private:
     void press(kpx_Obj* obj);
     // The line itself, or the larger L/T shape through one of its pieces.
     ObjList largestShapeThrough(const ObjList& line);
+    // getColAndRowChain into a list reused by every call: valid until the next call.
+    const ObjList& shapeThrough(kpx_Obj* obj, kpx_Obj*& cross);
+    // The length of the run through `obj` along a row (0, 1) or a column (1, 0).
+    size_t runThrough(kpx_Obj* obj, int dRow, int dCol) const;
     // Movable pieces that match take part in a reshuffle.
     bool isShuffled(const kpx_Obj* obj) const;
     ObjList shuffledObjs() const;
@@ -159,18 +165,31 @@ private:
     }
     // What a scan reads of a cell's piece (none: all empty, and no run passes).
     struct ScanCell {
+        // The run key of a cell no run passes through (empty, or its piece being removed): no
+        // MatchKey has this number.
+        static constexpr uint64_t kClosed = kpx_Obj::kLongMatchCode - 1;
         kpx_Obj* obj = nullptr;
         const std::string* matchKey = nullptr;
-        uint64_t key = 0;  // the MatchKey as a number
-        int row = 0;       // the piece's own cell, where its runs are counted from
+        uint64_t key = 0;           // the MatchKey as a number
+        uint64_t runKey = kClosed;  // the key where a run passes through the cell, else kClosed
+        int row = 0;                // the piece's own cell, where its runs are counted from
         int col = 0;
-        bool open = false;    // not being removed: a run passes through it
         bool starts = false;  // unmarked, not left out and matching: a line may start at it
+        bool inLine = false;  // open, and in a row or column stretch of three or more open,
+                              // equal-keyed cells
+        bool open() const { return runKey != kClosed; }
     };
     void readScanCells();
+    // Sets inLine: one pass along each row and each column.
+    void markLongStretches();
+    // A run passes from one cell to the other.
+    static bool joins(const ScanCell& a, const ScanCell& b) {
+        return a.runKey == b.runKey && a.open() &&
+               (a.runKey != kpx_Obj::kLongMatchCode || *a.matchKey == *b.matchKey);
+    }
     int runLength(const ScanCell& from, int dRow, int dCol) const;
-    // The piece has a run of three or more through it.
-    bool startsLine(const ScanCell& at) const;
+    // The cell's piece has a run of three or more through it.
+    bool startsLine(int cell) const;
     bool hasLine();
 
     static bool s_verifyQuietScans;
@@ -178,6 +197,7 @@ private:
     static kpx_SkipCheck s_searches;
     static kpx_SkipCheck s_removalWalks;
     static kpx_SkipCheck s_restWalks;
+    static kpx_SkipCheck s_stillWalks;
     // All the dead-board search reads of a cell: its piece's record, special kind and cell (the
     // piece's overlay is found by the piece's own cell), and whether the cell's overlay keeps its
     // piece from being swapped.
@@ -195,13 +215,19 @@ private:
     void readSearchInputs(std::vector<SearchInput>& inputs) const;
     // CheckGameStalemate on a board at rest, taking the last search's answer for an equal board.
     bool restingBoardHasMove();
-    // State stamps (0: none yet) of the last scan that found no line, the last search, the last
-    // removal walk that started nothing, and the walk at the start of this frame's update when it
-    // found nothing moving or being removed.
+    // State stamps (0: none yet) of the last scan that found no line, the last search and the last
+    // removal walk that started nothing.
     uint64_t m_quietScanStamp = 0;
     uint64_t m_searchedStamp = 0;
     uint64_t m_idleRemovalStamp = 0;
-    uint64_t m_restStamp = 0;
+    // The frame's first walk: the stamp (0: none) at which it last found nothing moving, and
+    // whether it found a piece being removed then.
+    uint64_t m_stillStamp = 0;
+    bool m_stillRemoving = false;
+    bool findsMoving(bool& removing) const;
+    void walkForMoves(bool& removing);
+    // The last walk's answer holds: nothing moves, and pieces are being removed as they were.
+    bool stillBoardKept();
     std::vector<SearchInput> m_searchInputs;    // with verifying on: reused every search
     std::vector<SearchInput> m_searchedInputs;  // with verifying on: the board of the last search
     bool m_searchedHasMove = false;
@@ -212,6 +238,12 @@ private:
     std::vector<ScanInput> m_quietScan;   // with verifying on: the board of the last quiet scan
     std::vector<ScanCell> m_scanCells;    // reused every scan
     ObjList m_hintMove;                   // the hinted pieces, reused
+    // Working lists of the runs and shapes of lines, reused from line to line.
+    ObjList m_hRun;
+    ObjList m_vRun;
+    ObjList m_shape;
+    ObjList m_downRun;
+    ObjList m_acrossRun;
     kpx_HintPulse m_hintPulse;
     bool m_canTouch = false;
     bool m_isBusy = true;

@@ -53,7 +53,21 @@ kpx_Obj* kpx_Obj::create(int row, int col, const std::string& code, bool canActi
     return obj;
 }
 
-kpx_Obj::kpx_Obj() : m_record(noRecord()) {
+uint64_t kpx_Obj::matchCodeOf(const std::string& key) {
+    if (key.size() > 7) return kLongMatchCode;
+    uint64_t code = key.size();
+    for (const char ch : key) code = code << 8 | static_cast<unsigned char>(ch);
+    return code;
+}
+
+void kpx_Obj::useRecord(std::shared_ptr<const OBJ> record) {
+    m_record = std::move(record);
+    m_matchCode = matchCodeOf(m_record->MatchKey);
+    m_canMatch = kpx_isFlag(m_record->CanMatch, 'Y');
+}
+
+kpx_Obj::kpx_Obj() {
+    useRecord(noRecord());
     m_ScaleFactor = 1;
     m_ObjSkillType = SKILL_NONE;
     m_ObjActionType = ACTION_NONE;
@@ -65,7 +79,7 @@ bool kpx_Obj::InitObj(int row, int col, const std::string& code, bool canAction)
     setRow(row);
     setCol(col);
     const std::string key = code == "@" || code.empty() ? drawSpawnKey() : code.substr(0, code.find('#'));
-    m_record = kpx_ObjData::SharedGameObjData()->ShareOBJByKey(key);
+    useRecord(kpx_ObjData::SharedGameObjData()->ShareOBJByKey(key));
     attachArmature();
 
     if (code.size() > 2 && code[1] == '#') {

@@ -16,6 +16,7 @@
 //
 // Index: kinds; properties; creation; looks; removal.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -89,12 +90,18 @@ public:
     kpx_Atlas* getMapLayer() const { return m_atlas; }
     void setEnabled(bool enabled) { setIsEnabeled(enabled); }
     const OBJ& getRecord() const { return *m_record; }
-    // Both records have the same MatchKey (compared as text; the runs of the match engine ask it
-    // for every step).
+    // A MatchKey as one number: equal numbers are equal keys for keys of up to 7 characters;
+    // longer keys all share kLongMatchCode and are compared as text.
+    static constexpr uint64_t kLongMatchCode = ~uint64_t{0};
+    static uint64_t matchCodeOf(const std::string& key);
+    // The record's MatchKey as a number, and its CanMatch flag: kept on the piece, as the match
+    // engine reads them for every cell of every scan.
+    uint64_t getMatchCode() const { return m_matchCode; }
+    bool getCanMatch() const { return m_canMatch; }
+    // Both records have the same MatchKey (the runs of the match engine ask it for every step).
     bool hasMatchKeyOf(const kpx_Obj& other) const {
-        const std::string& a = m_record->MatchKey;
-        const std::string& b = other.m_record->MatchKey;
-        return a.size() == b.size() && (a.size() == 1 ? a[0] == b[0] : a == b);
+        return m_matchCode == other.m_matchCode &&
+               (m_matchCode != kLongMatchCode || m_record->MatchKey == other.m_record->MatchKey);
     }
     kpx_MyArmature* getArmature() const { return m_armature; }
     engine::Armature* getActionNode() const { return m_actionNode; }
@@ -151,6 +158,10 @@ private:
     engine::Armature* m_skillNode = nullptr;   // child, tag 2, z 3
     SkillType m_pendingSkill = SKILL_NONE;
     int m_removeStarts = 0;
+    // Sets the record and what is kept of it.
+    void useRecord(std::shared_ptr<const OBJ> record);
     std::shared_ptr<const OBJ> m_record;  // the piece table's row, shared; never null
+    uint64_t m_matchCode = 0;
+    bool m_canMatch = false;
     engine::Sprite* m_selectBox = nullptr;  // child while highlighted
 };

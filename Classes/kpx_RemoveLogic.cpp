@@ -77,7 +77,7 @@ bool kpx_RemoveLogic::isCanMove(const kpx_Obj* obj) const {
 }
 
 bool kpx_RemoveLogic::isCanRemove(const kpx_Obj* obj) const {
-    return obj && kpx_isFlag(obj->getRecord().CanMatch, 'Y');
+    return obj && obj->getCanMatch();
 }
 
 bool kpx_RemoveLogic::isOnBoard(const kpx_Obj* obj) const {

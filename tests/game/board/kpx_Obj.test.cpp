@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "BoardFixture.h"
 #include "kpx_LevelData.h"
@@ -157,6 +159,21 @@ TEST_F(Pieces, AnActionFromTheCodeIsKeptWhenTheChanceWouldGiveAnother) {
 }
 
 // ---- score colour ----------------------------------------------------------------------------
+
+// The match engine compares MatchKeys by their codes: keys of up to seven characters have codes
+// of their own (a zero byte and an empty key too), longer ones share one and are compared as text;
+// no code is the one a scan uses for a cell no run passes through.
+TEST(MatchCode, TellsKeysOfUpToSevenCharactersApartAndLongerOnesShareOne) {
+    const std::vector<std::string> keys = {"", "A", "B", "AA", "AB", "BA", std::string(1, '\0'), std::string(2, '\0'),
+                                           "100", "ABCDEFG", "ABCDEFH"};
+    for (const std::string& a : keys) {
+        EXPECT_LT(kpx_Obj::matchCodeOf(a), kpx_Obj::kLongMatchCode - 1) << a;
+        for (const std::string& b : keys)
+            EXPECT_EQ(kpx_Obj::matchCodeOf(a) == kpx_Obj::matchCodeOf(b), a == b) << a << " " << b;
+    }
+    EXPECT_EQ(kpx_Obj::matchCodeOf("ABCDEFGH"), kpx_Obj::kLongMatchCode);
+    EXPECT_EQ(kpx_Obj::matchCodeOf("ABCDEFGHIJKLMNOPQ"), kpx_Obj::kLongMatchCode);
+}
 
 TEST_F(Pieces, ScoreColourPacksThreePartsAndIsWhiteOtherwise) {
     const std::pair<const char*, int> cases[] = {

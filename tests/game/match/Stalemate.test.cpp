@@ -108,6 +108,24 @@ TEST_F(Stalemate, ADeadBoardIsDealtAgainAmongItsOwnCellsUntilAMoveExists) {
     EXPECT_EQ(log.count("gave no move"), 0);
 }
 
+// The shrink starts from a delayed call with no piece changing cell: a board found still before
+// it must not be taken as still while the pieces shrink (touches are decided at a frame's start).
+TEST_F(Stalemate, NoTouchIsTakenWhileAReshuffleMovesThePieces) {
+    const std::vector<std::string> pieces = {"AAB", "BWC", "ABC"};
+    kpxtest::MatchAtlas* atlas = build(level(allTiles(pieces), pieces));
+    int movingFrames = 0;
+    ASSERT_TRUE(host->runUntil(
+        [&] {
+            if (!anyMoveAction(atlas)) return movingFrames > 0;
+            if (movingFrames++ > 0) {
+                EXPECT_FALSE(atlas->mode()->getCanTouch()) << movingFrames;
+            }
+            return false;
+        },
+        200));
+    EXPECT_GT(movingFrames, 20);
+}
+
 TEST_F(Stalemate, AFinishedGameCountsAsHavingAMoveAndACompletedOneStopsAReshuffle) {
     const std::vector<std::string> pieces = {"AAB", "BWC", "ABC"};
     kpxtest::MatchAtlas* atlas = build(level(allTiles(pieces), pieces));
