@@ -23,7 +23,7 @@ Ref* Ref::autorelease() {
 }
 
 const std::shared_ptr<Ref*>& Ref::weakSlot() {
-    if (!m_slot) m_slot = std::make_shared<Ref*>(this);
+    if (!m_slot) m_slot = std::allocate_shared<Ref*>(smallObjects::Allocator<Ref*>(), this);
     return m_slot;
 }
 

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/SmallObjectPool.h"
+
 namespace engine {
 
 class Ref {
@@ -21,6 +23,11 @@ public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
+
+    // Nodes and actions come and go by the thousand as pieces are removed and dealt: their memory
+    // is recycled by size (a virtual destructor hands delete the size of the whole object).
+    static void* operator new(std::size_t size) { return smallObjects::allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { smallObjects::deallocate(block, size); }
 
     void retain() { ++m_refs; }
     // Drops one reference; the object is deleted when none is left. Inline: most releases are
