@@ -219,17 +219,26 @@ unsigned char Node::getDisplayedOpacity() const {
 
 // ---- lifecycle ----
 
+// A child's hook may add or remove siblings: every walk below goes over a retained copy of the
+// children. Most nodes reached by a walk have no child or one (a piece's picture, a removal's
+// holder); they are answered here without the copy.
 template <class F>
-void Node::forEachChildSnapshot(F&& f) {
-    // A child's hook may add or remove siblings; walk a retained copy. Most nodes have a few
-    // children (a piece, an armature's bones): their copy stays on the stack.
+inline void Node::forEachChild(F&& f) {
     const size_t count = m_children.size();
     if (count == 0) return;
-    if (count == 1) {  // a piece's animation, a removal's holder: nothing else to walk
+    if (count == 1) {
         RefPtr<Node> only(m_children.front());
         f(only.get());
         return;
     }
+    forEachChildSnapshot(f);
+}
+
+// Out of line: its copy's stack frame would otherwise weigh on every hook of a leaf.
+template <class F>
+[[gnu::noinline]] void Node::forEachChildSnapshot(F&& f) {
+    // A few children (an armature's bones) are copied onto the stack.
+    const size_t count = m_children.size();
     constexpr size_t kOnStack = 8;
     Node* onStack[kOnStack];
     std::vector<Node*> onHeap;
@@ -248,7 +257,7 @@ void Node::forEachChildSnapshot(F&& f) {
 
 void Node::onEnter() {
     m_running = true;
-    forEachChildSnapshot([](Node* child) { child->onEnter(); });
+    forEachChild([](Node* child) { child->onEnter(); });
     if (!m_pausedByUser) {
         scheduler().resumeTarget(this);
         actions().resumeTarget(this);
@@ -256,24 +265,24 @@ void Node::onEnter() {
 }
 
 void Node::onEnterTransitionDidFinish() {
-    forEachChildSnapshot([](Node* child) { child->onEnterTransitionDidFinish(); });
+    forEachChild([](Node* child) { child->onEnterTransitionDidFinish(); });
 }
 
 void Node::onExitTransitionDidStart() {
-    forEachChildSnapshot([](Node* child) { child->onExitTransitionDidStart(); });
+    forEachChild([](Node* child) { child->onExitTransitionDidStart(); });
 }
 
 void Node::onExit() {
     scheduler().pauseTarget(this);
     actions().pauseTarget(this);
     m_running = false;
-    forEachChildSnapshot([](Node* child) { child->onExit(); });
+    forEachChild([](Node* child) { child->onExit(); });
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllSelectors();
-    forEachChildSnapshot([](Node* child) { child->cleanup(); });
+    forEachChild([](Node* child) { child->cleanup(); });
 }
 
 // ---- actions ----

@@ -167,6 +167,8 @@ private:
                                                   std::vector<Node*>::iterator last, int zOrder);
     void detachChild(Node* child, bool cleanup);
     template <class F>
+    void forEachChild(F&& f);
+    template <class F>
     void forEachChildSnapshot(F&& f);
 
     Node* m_parent = nullptr;
