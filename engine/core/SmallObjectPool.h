@@ -27,20 +27,5 @@ void deallocate(void* block, std::size_t size) noexcept;
 // Whether blocks are pooled in this build (false under AddressSanitizer).
 bool pooling();
 
-// An allocator for the standard containers and std::allocate_shared.
-template <class T>
-struct Allocator {
-    using value_type = T;
-    Allocator() = default;
-    template <class U>
-    Allocator(const Allocator<U>&) noexcept {}  // NOLINT: rebinding is implicit
-    T* allocate(std::size_t n) { return static_cast<T*>(smallObjects::allocate(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { smallObjects::deallocate(p, n * sizeof(T)); }
-    template <class U>
-    bool operator==(const Allocator<U>&) const noexcept { return true; }
-    template <class U>
-    bool operator!=(const Allocator<U>&) const noexcept { return false; }
-};
-
 }  // namespace smallObjects
 }  // namespace engine
