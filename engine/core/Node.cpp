@@ -21,6 +21,40 @@ ActionManager& actions() {
     return instance;
 }
 
+// Child lists of destroyed nodes, kept with their room for another node's first children: a board
+// makes and destroys thousands of small parents (a piece and its picture, an armature and its
+// bones). Only small lists are kept, and only so many.
+constexpr size_t kSpareLists = 1024;
+constexpr size_t kLargestSpare = 16;
+
+std::vector<std::vector<Node*>>& spareChildLists() {
+    // Never destroyed: nodes may still be released during static destruction.
+    static auto* spare = [] {
+        auto* lists = new std::vector<std::vector<Node*>>();
+        lists->reserve(kSpareLists);
+        return lists;
+    }();
+    return *spare;
+}
+
+void takeSpareList(std::vector<Node*>& children) {
+    auto& spare = spareChildLists();
+    if (spare.empty()) {
+        children.reserve(4);  // room for a piece's overlays or an armature's bones at once
+        return;
+    }
+    children.swap(spare.back());
+    spare.pop_back();
+}
+
+void giveBackList(std::vector<Node*>& children) {
+    if (children.capacity() == 0 || children.capacity() > kLargestSpare) return;
+    auto& spare = spareChildLists();
+    if (spare.size() == kSpareLists) return;
+    children.clear();
+    spare.push_back(std::move(children));
+}
+
 }  // namespace
 
 Node* Node::create() { return createAutoreleased<Node>(); }
@@ -35,6 +69,7 @@ Node::~Node() {
         child->m_parent = nullptr;
         child->release();
     }
+    giveBackList(m_children);
 }
 
 // ---- tree ----
@@ -63,8 +98,7 @@ void Node::addChild(Node* child, int zOrder, int tag) {
 
 void Node::insertChild(Node* child, int zOrder) {
     child->m_zOrder = zOrder;
-    // Room for a piece's overlays or an armature's bones at once, instead of growing 1, 2, 4.
-    if (m_children.capacity() == 0) m_children.reserve(4);
+    if (m_children.capacity() == 0) takeSpareList(m_children);
     m_children.insert(endOfZRun(m_children.begin(), m_children.end(), zOrder), child);
 }
 
