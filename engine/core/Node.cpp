@@ -102,18 +102,19 @@ void Node::insertChild(Node* child, int zOrder) {
     m_children.insert(endOfZRun(m_children.begin(), m_children.end(), zOrder), child);
 }
 
-// Children are sorted by z-order: a child is looked for only among those of its own z-order
-// (a board has hundreds of children, a few dozen of each z-order).
+// Children are sorted by z-order: a child is looked for from the start of its own z-order's run
+// (a board has hundreds of children, a few dozen of each z-order). The run is scanned by address
+// alone: reading each sibling's z-order would touch every one of them.
 std::vector<Node*>::iterator Node::findChild(const Node* child) {
     const auto first = std::lower_bound(m_children.begin(), m_children.end(), child->m_zOrder,
                                         [](const Node* n, int z) { return n->m_zOrder < z; });
-    for (auto it = first; it != m_children.end() && (*it)->m_zOrder == child->m_zOrder; ++it)
-        if (*it == child) return it;
-    return m_children.end();
+    return std::find(first, m_children.end(), child);
 }
 
 std::vector<Node*>::iterator Node::endOfZRun(std::vector<Node*>::iterator first, std::vector<Node*>::iterator last,
                                              int zOrder) {
+    // Most children go last: their place is found without a search.
+    if (first == last || (*(last - 1))->m_zOrder <= zOrder) return last;
     return std::upper_bound(first, last, zOrder, [](int z, const Node* n) { return z < n->m_zOrder; });
 }
 
