@@ -11,15 +11,9 @@
 namespace engine {
 namespace {
 
-// The director lives as long as the process: its scheduler and action manager never move.
-Scheduler& scheduler() {
-    static Scheduler& instance = Director::instance().getScheduler();
-    return instance;
-}
-ActionManager& actions() {
-    static ActionManager& instance = Director::instance().getActionManager();
-    return instance;
-}
+// Inline, like Director::instance(): every node reaches them as it enters, leaves and dies.
+Scheduler& scheduler() { return Director::instance().getScheduler(); }
+ActionManager& actions() { return Director::instance().getActionManager(); }
 
 // Child lists of destroyed nodes, kept with their room for another node's first children: a board
 // makes and destroys thousands of small parents (a piece and its picture, an armature and its
