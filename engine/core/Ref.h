@@ -29,6 +29,11 @@ public:
     // is recycled by size (a virtual destructor hands delete the size of the whole object).
     static void* operator new(std::size_t size) { return smallObjects::allocate(size); }
     static void operator delete(void* block, std::size_t size) noexcept { smallObjects::deallocate(block, size); }
+    // A type aligned beyond the pool's 16 bytes goes to the general allocator.
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(block, size, align);
+    }
 
     void retain() { ++m_refs; }
     // Drops one reference; the object is deleted when none is left. Inline: most releases are

@@ -76,3 +76,19 @@ TEST(SmallObjectPool, ARefDeletedThroughItsBaseReturnsTheWholeObjectsBlock) {
     EXPECT_EQ(next, where) << "the block went back under the base class's size";
     pool::deallocate(next, sizeof(Large));
 }
+
+TEST(SmallObjectPool, ARefAlignedBeyondThePoolsStepGetsItsAlignment) {
+    struct alignas(64) Wide : engine::Ref {
+        char payload[8] = {};
+    };
+    // Small blocks taken in between move the pool's 16-byte steps through every place in 64.
+    std::vector<void*> small;
+    std::vector<Wide*> wide;
+    for (int i = 0; i < 4; ++i) {
+        small.push_back(pool::allocate(16));
+        wide.push_back(new Wide());
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(wide.back()) % 64, 0u) << i;
+    }
+    for (Wide* object : wide) object->release();
+    for (void* block : small) pool::deallocate(block, 16);
+}
