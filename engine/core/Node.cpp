@@ -11,14 +11,42 @@
 namespace engine {
 namespace {
 
-// The director lives as long as the process: its scheduler and action manager never move.
-Scheduler& scheduler() {
-    static Scheduler& instance = Director::instance().getScheduler();
-    return instance;
+// Inline, like Director::instance(): every node reaches them as it enters, leaves and dies.
+Scheduler& scheduler() { return Director::instance().getScheduler(); }
+ActionManager& actions() { return Director::instance().getActionManager(); }
+
+// Child lists of destroyed nodes, kept with their room for another node's first children: a board
+// makes and destroys thousands of small parents (a piece and its picture, an armature and its
+// bones). Only small lists are kept, and only so many.
+constexpr size_t kSpareLists = 1024;
+constexpr size_t kLargestSpare = 16;
+
+std::vector<std::vector<Node*>>& spareChildLists() {
+    // Never destroyed: nodes may still be released during static destruction.
+    static auto* spare = [] {
+        auto* lists = new std::vector<std::vector<Node*>>();
+        lists->reserve(kSpareLists);
+        return lists;
+    }();
+    return *spare;
 }
-ActionManager& actions() {
-    static ActionManager& instance = Director::instance().getActionManager();
-    return instance;
+
+void takeSpareList(std::vector<Node*>& children) {
+    auto& spare = spareChildLists();
+    if (spare.empty()) {
+        children.reserve(4);  // room for a piece's overlays or an armature's bones at once
+        return;
+    }
+    children.swap(spare.back());
+    spare.pop_back();
+}
+
+void giveBackList(std::vector<Node*>& children) {
+    if (children.capacity() == 0 || children.capacity() > kLargestSpare) return;
+    auto& spare = spareChildLists();
+    if (spare.size() == kSpareLists) return;
+    children.clear();
+    spare.push_back(std::move(children));
 }
 
 }  // namespace
@@ -35,6 +63,7 @@ Node::~Node() {
         child->m_parent = nullptr;
         child->release();
     }
+    giveBackList(m_children);
 }
 
 // ---- tree ----
@@ -63,23 +92,23 @@ void Node::addChild(Node* child, int zOrder, int tag) {
 
 void Node::insertChild(Node* child, int zOrder) {
     child->m_zOrder = zOrder;
-    // Room for a piece's overlays or an armature's bones at once, instead of growing 1, 2, 4.
-    if (m_children.capacity() == 0) m_children.reserve(4);
+    if (m_children.capacity() == 0) takeSpareList(m_children);
     m_children.insert(endOfZRun(m_children.begin(), m_children.end(), zOrder), child);
 }
 
-// Children are sorted by z-order: a child is looked for only among those of its own z-order
-// (a board has hundreds of children, a few dozen of each z-order).
+// Children are sorted by z-order: a child is looked for from the start of its own z-order's run
+// (a board has hundreds of children, a few dozen of each z-order). The run is scanned by address
+// alone: reading each sibling's z-order would touch every one of them.
 std::vector<Node*>::iterator Node::findChild(const Node* child) {
     const auto first = std::lower_bound(m_children.begin(), m_children.end(), child->m_zOrder,
                                         [](const Node* n, int z) { return n->m_zOrder < z; });
-    for (auto it = first; it != m_children.end() && (*it)->m_zOrder == child->m_zOrder; ++it)
-        if (*it == child) return it;
-    return m_children.end();
+    return std::find(first, m_children.end(), child);
 }
 
 std::vector<Node*>::iterator Node::endOfZRun(std::vector<Node*>::iterator first, std::vector<Node*>::iterator last,
                                              int zOrder) {
+    // Most children go last: their place is found without a search.
+    if (first == last || (*(last - 1))->m_zOrder <= zOrder) return last;
     return std::upper_bound(first, last, zOrder, [](int z, const Node* n) { return z < n->m_zOrder; });
 }
 
@@ -219,17 +248,26 @@ unsigned char Node::getDisplayedOpacity() const {
 
 // ---- lifecycle ----
 
+// A child's hook may add or remove siblings: every walk below goes over a retained copy of the
+// children. Most nodes reached by a walk have no child or one (a piece's picture, a removal's
+// holder); they are answered here without the copy.
 template <class F>
-void Node::forEachChildSnapshot(F&& f) {
-    // A child's hook may add or remove siblings; walk a retained copy. Most nodes have a few
-    // children (a piece, an armature's bones): their copy stays on the stack.
+inline void Node::forEachChild(F&& f) {
     const size_t count = m_children.size();
     if (count == 0) return;
-    if (count == 1) {  // a piece's animation, a removal's holder: nothing else to walk
+    if (count == 1) {
         RefPtr<Node> only(m_children.front());
         f(only.get());
         return;
     }
+    forEachChildSnapshot(f);
+}
+
+// Out of line: its copy's stack frame would otherwise weigh on every hook of a leaf.
+template <class F>
+[[gnu::noinline]] void Node::forEachChildSnapshot(F&& f) {
+    // A few children (an armature's bones) are copied onto the stack.
+    const size_t count = m_children.size();
     constexpr size_t kOnStack = 8;
     Node* onStack[kOnStack];
     std::vector<Node*> onHeap;
@@ -248,7 +286,7 @@ void Node::forEachChildSnapshot(F&& f) {
 
 void Node::onEnter() {
     m_running = true;
-    forEachChildSnapshot([](Node* child) { child->onEnter(); });
+    forEachChild([](Node* child) { child->onEnter(); });
     if (!m_pausedByUser) {
         scheduler().resumeTarget(this);
         actions().resumeTarget(this);
@@ -256,24 +294,24 @@ void Node::onEnter() {
 }
 
 void Node::onEnterTransitionDidFinish() {
-    forEachChildSnapshot([](Node* child) { child->onEnterTransitionDidFinish(); });
+    forEachChild([](Node* child) { child->onEnterTransitionDidFinish(); });
 }
 
 void Node::onExitTransitionDidStart() {
-    forEachChildSnapshot([](Node* child) { child->onExitTransitionDidStart(); });
+    forEachChild([](Node* child) { child->onExitTransitionDidStart(); });
 }
 
 void Node::onExit() {
     scheduler().pauseTarget(this);
     actions().pauseTarget(this);
     m_running = false;
-    forEachChildSnapshot([](Node* child) { child->onExit(); });
+    forEachChild([](Node* child) { child->onExit(); });
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllSelectors();
-    forEachChildSnapshot([](Node* child) { child->cleanup(); });
+    forEachChild([](Node* child) { child->cleanup(); });
 }
 
 // ---- actions ----

@@ -167,12 +167,20 @@ private:
                                                   std::vector<Node*>::iterator last, int zOrder);
     void detachChild(Node* child, bool cleanup);
     template <class F>
+    void forEachChild(F&& f);
+    template <class F>
     void forEachChildSnapshot(F&& f);
 
+    // What the walks over the tree read of every node comes first, to share its cache lines.
     Node* m_parent = nullptr;
     std::vector<Node*> m_children;
     int m_tag = kInvalidTag;
     int m_zOrder = 0;
+    bool m_running = false;
+    bool m_pausedByUser = false;
+    bool m_beingReordered = false;  // marked by the parent's reorderChildren while it works
+    // Kept by the action manager: a node without actions is answered without a look-up.
+    unsigned m_actionCount = 0;
     std::string m_name;
 
     Vec2 m_position;
@@ -188,11 +196,6 @@ private:
     Color3B m_color = colors::white;
     bool m_flipX = false, m_flipY = false;
 
-    bool m_running = false;
-    bool m_pausedByUser = false;
-    bool m_beingReordered = false;  // marked by the parent's reorderChildren while it works
-    // Kept by the action manager: a node without actions is answered without a look-up.
-    unsigned m_actionCount = 0;
     Action* findActionByTag(int tag) const;  // the manager's look-up
     friend class ActionManager;
 };

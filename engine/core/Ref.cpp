@@ -5,14 +5,16 @@
 namespace engine {
 
 Ref::~Ref() {
-    if (m_slot) *m_slot = nullptr;
+    if (!m_slot) return;
+    m_slot->object = nullptr;
+    dropSlot(m_slot);
 }
 
 void Ref::releaseLast() {
     KPX_ASSERT(m_refs > 0, "release of an object with no reference left");
     if (m_refs == 0) return;
     if (--m_refs == 0) {
-        if (m_slot) *m_slot = nullptr;  // weak handles read as gone before any destructor runs
+        if (m_slot) m_slot->object = nullptr;  // weak handles read as gone before any destructor runs
         delete this;
     }
 }
@@ -22,8 +24,8 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-const std::shared_ptr<Ref*>& Ref::weakSlot() {
-    if (!m_slot) m_slot = std::make_shared<Ref*>(this);
+Ref::WeakSlot* Ref::weakSlot() {
+    if (!m_slot) m_slot = new (smallObjects::allocate(sizeof(WeakSlot))) WeakSlot{this, 1};  // the object's hold
     return m_slot;
 }
 

@@ -11,7 +11,10 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
+
+#include "engine/core/SmallObjectPool.h"
 
 namespace engine {
 
@@ -21,6 +24,16 @@ public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
+
+    // Nodes and actions come and go by the thousand as pieces are removed and dealt: their memory
+    // is recycled by size (a virtual destructor hands delete the size of the whole object).
+    static void* operator new(std::size_t size) { return smallObjects::allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { smallObjects::deallocate(block, size); }
+    // A type aligned beyond the pool's 16 bytes goes to the general allocator.
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(block, size, align);
+    }
 
     void retain() { ++m_refs; }
     // Drops one reference; the object is deleted when none is left. Inline: most releases are
@@ -40,14 +53,23 @@ private:
     template <class T>
     friend class WeakRef;
     friend class Scheduler;
-    const std::shared_ptr<Ref*>& weakSlot();
+    // Where weak handles look for the object: shared by the object and its handles, freed when
+    // the last of them lets go. Plain counts: render thread only, like the references.
+    struct WeakSlot {
+        Ref* object;
+        unsigned holders;
+    };
+    WeakSlot* weakSlot();
+    static void dropSlot(WeakSlot* slot) {
+        if (--slot->holders == 0) smallObjects::deallocate(slot, sizeof(WeakSlot));
+    }
     void releaseLast();
 
     unsigned m_refs = 1;
     // The scheduler's entries for this target, removed ones included until they are purged: kept
     // here so that a node entering or leaving the stage with nothing scheduled costs no look-up.
     unsigned m_schedulerEntries = 0;
-    std::shared_ptr<Ref*> m_slot;  // shared with WeakRefs; cleared on destruction
+    WeakSlot* m_slot = nullptr;  // made by the first weak handle; cleared on destruction
 };
 
 template <class T>
@@ -55,17 +77,32 @@ class WeakRef {
 public:
     WeakRef() = default;
     WeakRef(T* object) {  // NOLINT: implicit on purpose, like a pointer
-        if (object) m_slot = static_cast<Ref*>(object)->weakSlot();
+        if (object) hold(static_cast<Ref*>(object)->weakSlot());
     }
-    T* get() const { return m_slot && *m_slot ? static_cast<T*>(*m_slot) : nullptr; }
+    WeakRef(const WeakRef& other) { hold(other.m_slot); }
+    WeakRef(WeakRef&& other) noexcept : m_slot(other.m_slot) { other.m_slot = nullptr; }
+    WeakRef& operator=(WeakRef other) noexcept {
+        std::swap(m_slot, other.m_slot);
+        return *this;
+    }
+    ~WeakRef() { reset(); }
+
+    T* get() const { return m_slot && m_slot->object ? static_cast<T*>(m_slot->object) : nullptr; }
     T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
     bool expired() const { return get() == nullptr; }
-    void reset() { m_slot.reset(); }
+    void reset() {
+        if (m_slot) Ref::dropSlot(m_slot);
+        m_slot = nullptr;
+    }
     bool operator==(const WeakRef& other) const { return get() == other.get(); }
 
 private:
-    std::shared_ptr<Ref*> m_slot;
+    void hold(Ref::WeakSlot* slot) {
+        m_slot = slot;
+        if (m_slot) ++m_slot->holders;
+    }
+    Ref::WeakSlot* m_slot = nullptr;
 };
 
 // A strong handle: retains on copy, releases on destruction.

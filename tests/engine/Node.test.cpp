@@ -113,6 +113,27 @@ TEST_F(NodeTree, TagLookupFindsTheFirstChildInChildOrder) {
     EXPECT_EQ(parent->getChildByTag(7), late);
 }
 
+TEST_F(NodeTree, ANewParentHoldsOnlyItsOwnChildrenWhateverParentsWereDestroyedBefore) {
+    // Destroyed parents' child lists are handed on to new parents.
+    for (int count : {1, 4, 16, 17}) {
+        SCOPED_TRACE(count);
+        auto* old = new Node();
+        std::vector<engine::WeakRef<Node>> oldChildren;
+        for (int i = 0; i < count; ++i) {
+            auto* child = new Node();
+            old->addChild(child);
+            oldChildren.emplace_back(child);
+            child->release();
+        }
+        old->release();
+        for (const auto& child : oldChildren) EXPECT_TRUE(child.expired());
+        auto* fresh = Node::create();
+        Node* only = Node::create();
+        fresh->addChild(only);
+        EXPECT_EQ(fresh->getChildren(), std::vector<Node*>{only});
+    }
+}
+
 TEST_F(NodeTree, AddingANodeThatHasAParentIsRefusedWithAnAssertion) {
     engine::LogCapture log;
     Node* a = Node::create();

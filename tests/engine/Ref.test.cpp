@@ -65,6 +65,34 @@ TEST(Ref, AWeakHandleIsAlreadyGoneInsideTheDestructor) {
     EXPECT_FALSE(observed);
 }
 
+TEST(Ref, WeakHandlesCopiedMovedAndResetAroundTheObjectsDeathAllReadItRight) {
+    // The slot the handles share outlives the object until the last handle lets go (ASan: no
+    // handle may read a freed slot, none may free it twice).
+    int destroyed = 0;
+    auto* object = new Tracked(&destroyed);
+    WeakRef<Tracked> first(object);
+    WeakRef<Tracked> copied(first);
+    WeakRef<Tracked> assigned;
+    assigned = copied;
+    WeakRef<Tracked> moved(std::move(copied));
+    EXPECT_EQ(moved.get(), object);
+    EXPECT_EQ(copied.get(), nullptr) << "a moved-from handle is empty";
+    first.reset();
+    EXPECT_EQ(assigned.get(), object) << "resetting one handle leaves the others";
+    object->release();
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_TRUE(moved.expired());
+    EXPECT_TRUE(assigned.expired());
+    assigned = moved;
+    { WeakRef<Tracked> last(std::move(moved)); }
+    EXPECT_EQ(assigned.get(), nullptr);
+    auto* other = new Tracked(&destroyed);
+    assigned = WeakRef<Tracked>(other);  // the dead object's slot is let go, the new one held
+    EXPECT_EQ(assigned.get(), other);
+    other->release();
+    EXPECT_TRUE(assigned.expired());
+}
+
 using NodeLifetime = kpxtest::EngineTest;
 
 TEST_F(NodeLifetime, AChildIsOwnedByItsParentAndFreedWithIt) {
