@@ -6,12 +6,15 @@
 // group. Each tree built is registered with the UIAnimationManager under the same name, so the
 // layout's animations play on it. A missing or unusable file logs one line naming the file and why,
 // and gives null; failures are not cached, so a file that appears later loads.
-// purge() drops the cached definitions (trees already built and animations playing keep theirs).
+// purge() drops the cached definitions (trees already built and animations playing keep theirs):
+// the next load of each file reads it again. A file whose text is what it was at its last parse
+// gets that parse's definition back (and its warnings logged again) instead of a second parse.
 // One instance per process; render thread only.
 
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetDef.h"
@@ -28,7 +31,16 @@ public:
     void purge() { m_cache.clear(); }
 
 private:
+    struct Parsed {
+        std::string text;
+        std::shared_ptr<const LayoutDef> layout;
+        std::vector<std::string> warnings;
+    };
+    // The definition `text` (the contents of `file`) describes; null when it is unusable.
+    std::shared_ptr<const LayoutDef> parse(const std::string& file, std::string text);
+
     std::map<std::string, std::shared_ptr<const LayoutDef>> m_cache;
+    std::map<std::string, Parsed> m_lastParse;  // by file; kept across purges
 };
 
 // Builds the widget tree a definition describes; the root comes back autoreleased.
