@@ -8,12 +8,12 @@
 namespace {
 
 constexpr float kCellArtSize = 84;
-constexpr char kQuarter[] = "UI/kpxPiece/Piece_C.png";  // hole quarter
-constexpr char kOuter[] = "UI/kpxPiece/Piece_C_1.png";  // outer corner
-constexpr char kEdge[] = "UI/kpxPiece/Piece_1.png";     // straight edge
-constexpr char kInner[] = "UI/kpxPiece/Piece_2.png";    // inner corner
 constexpr int kInnerCornerZOrder = 100;
-// Every tile names these: built once rather than for each tile.
+// Picture names, built once rather than for each tile.
+const std::string kQuarter = "UI/kpxPiece/Piece_C.png";  // hole quarter
+const std::string kOuter = "UI/kpxPiece/Piece_C_1.png";  // outer corner
+const std::string kEdge = "UI/kpxPiece/Piece_1.png";     // straight edge
+const std::string kInner = "UI/kpxPiece/Piece_2.png";    // inner corner
 const std::string kBackground = "UI/kpxPiece/game_map.png";
 const std::string kOtherBackground = "UI/kpxPiece/game_map2.png";
 const std::string kBlank = "UI/kpxPiece/kongbai.png";
@@ -161,7 +161,7 @@ void kpx_Grid::createCorner(int row, int col) {
 
 void kpx_Grid::createPiece(int row, int col) {
     struct Quarter {
-        const char* picture;
+        const std::string* picture;
         float rotation;
     };
     const int rows = m_atlas ? m_atlas->getRows() : 0;
@@ -172,26 +172,26 @@ void kpx_Grid::createPiece(int row, int col) {
     const bool rightClosed = lastCol || isBarrier(row, col + 1);
     const bool leftOpen = col > 0 && open(row, col - 1);
     const bool rightOpen = col + 1 < cols && open(row, col + 1);
-    Quarter topLeft{kQuarter, 0}, topRight{kQuarter, 0}, bottomLeft{kQuarter, 0}, bottomRight{kQuarter, 0};
+    Quarter topLeft{&kQuarter, 0}, topRight{&kQuarter, 0}, bottomLeft{&kQuarter, 0}, bottomRight{&kQuarter, 0};
 
     if (row > 0 && open(row - 1, col)) {
-        topLeft = leftClosed ? Quarter{kOuter, 0} : Quarter{kEdge, 0};
-        topRight = rightClosed ? Quarter{kOuter, 0} : Quarter{kEdge, 90};
+        topLeft = leftClosed ? Quarter{&kOuter, 0} : Quarter{&kEdge, 0};
+        topRight = rightClosed ? Quarter{&kOuter, 0} : Quarter{&kEdge, 90};
     } else {
-        if (leftOpen) topLeft = {kOuter, -90};
-        if (rightOpen) topRight = {kOuter, 90};
+        if (leftOpen) topLeft = {&kOuter, -90};
+        if (rightOpen) topRight = {&kOuter, 90};
     }
     if (row + 1 < rows && open(row + 1, col)) {
-        bottomLeft = leftClosed ? Quarter{kOuter, 180} : Quarter{kEdge, -90};
-        bottomRight = {rightClosed ? kOuter : kEdge, 180};
+        bottomLeft = leftClosed ? Quarter{&kOuter, 180} : Quarter{&kEdge, -90};
+        bottomRight = {rightClosed ? &kOuter : &kEdge, 180};
     } else {
-        if (leftOpen) bottomLeft = {kOuter, -90};
-        if (rightOpen) bottomRight = {kOuter, 90};
+        if (leftOpen) bottomLeft = {&kOuter, -90};
+        if (rightOpen) bottomRight = {&kOuter, 90};
     }
-    addFramePicture(topLeft.picture, 0.25f, 0, 0.75f, 0, topLeft.rotation, 0);
-    addFramePicture(topRight.picture, 0.75f, 0, 0.75f, 0, topRight.rotation, 0);
-    addFramePicture(bottomLeft.picture, 0.25f, 0, 0.25f, 0, bottomLeft.rotation, 0);
-    addFramePicture(bottomRight.picture, 0.75f, 0, 0.25f, 0, bottomRight.rotation, 0);
+    addFramePicture(*topLeft.picture, 0.25f, 0, 0.75f, 0, topLeft.rotation, 0);
+    addFramePicture(*topRight.picture, 0.75f, 0, 0.75f, 0, topRight.rotation, 0);
+    addFramePicture(*bottomLeft.picture, 0.25f, 0, 0.25f, 0, bottomLeft.rotation, 0);
+    addFramePicture(*bottomRight.picture, 0.75f, 0, 0.25f, 0, bottomRight.rotation, 0);
 }
 
 // ---- damage and reset ------------------------------------------------------------------------

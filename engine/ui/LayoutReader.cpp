@@ -116,12 +116,13 @@ std::shared_ptr<const LayoutDef> LayoutReader::layoutFromFile(const std::string&
         log("UI layout \"%s\": file not found", file.c_str());
         return nullptr;
     }
-    std::shared_ptr<const LayoutDef> layout = parse(file, files.getStringFromFile(file));
+    files.readStringInto(file, m_text);
+    std::shared_ptr<const LayoutDef> layout = parse(file, m_text);
     if (layout) m_cache[file] = layout;
     return layout;
 }
 
-std::shared_ptr<const LayoutDef> LayoutReader::parse(const std::string& file, std::string text) {
+std::shared_ptr<const LayoutDef> LayoutReader::parse(const std::string& file, const std::string& text) {
     auto last = m_lastParse.find(file);
     if (last == m_lastParse.end() || last->second.text != text) {
         auto layout = std::make_shared<LayoutDef>();
@@ -133,7 +134,7 @@ std::shared_ptr<const LayoutDef> LayoutReader::parse(const std::string& file, st
             if (last != m_lastParse.end()) m_lastParse.erase(last);
             return nullptr;
         }
-        last = m_lastParse.insert_or_assign(file, Parsed{std::move(text), layout, std::move(issues.warnings)}).first;
+        last = m_lastParse.insert_or_assign(file, Parsed{text, layout, std::move(issues.warnings)}).first;
     }
     for (const std::string& warning : last->second.warnings) log("UI layout \"%s\": %s", file.c_str(), warning.c_str());
     return last->second.layout;

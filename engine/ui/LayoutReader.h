@@ -37,10 +37,11 @@ private:
         std::vector<std::string> warnings;
     };
     // The definition `text` (the contents of `file`) describes; null when it is unusable.
-    std::shared_ptr<const LayoutDef> parse(const std::string& file, std::string text);
+    std::shared_ptr<const LayoutDef> parse(const std::string& file, const std::string& text);
 
     std::map<std::string, std::shared_ptr<const LayoutDef>> m_cache;
     std::map<std::string, Parsed> m_lastParse;  // by file; kept across purges
+    std::string m_text;                         // the file read last, in a buffer kept for the next
 };
 
 // Builds the widget tree a definition describes; the root comes back autoreleased.
