@@ -294,6 +294,8 @@ struct LastParse {
     std::string text;
     rapidjson::Document document;
     std::string read;  // the buffer of the latest read
+    bool verify = false;
+    kpx_SkipCheck checks;
 };
 
 LastParse& lastParse() {
@@ -304,7 +306,14 @@ LastParse& lastParse() {
 // The document `path` holds now; null (with `error` set) when it is not JSON.
 const rapidjson::Document* parsedLevelFile(const std::string& path, const std::string& text, std::string& error) {
     LastParse& last = lastParse();
-    if (!last.path.empty() && last.path == path && last.text == text) return &last.document;
+    if (!last.path.empty() && last.path == path && last.text == text) {
+        if (last.verify) {
+            rapidjson::Document fresh;
+            std::string ignored;
+            last.checks.count(!engine::parseJson(text.data(), text.size(), fresh, ignored) || fresh != last.document);
+        }
+        return &last.document;
+    }
     last.path.clear();
     rapidjson::Document document;
     if (!engine::parseJson(text.data(), text.size(), document, error)) return nullptr;
@@ -315,6 +324,13 @@ const rapidjson::Document* parsedLevelFile(const std::string& path, const std::s
 }
 
 }  // namespace
+
+void kpx_LevelData::setVerifyReusedParses(bool on) {
+    lastParse().verify = on;
+    lastParse().checks = kpx_SkipCheck{};
+}
+
+const kpx_SkipCheck& kpx_LevelData::reusedParseChecks() { return lastParse().checks; }
 
 bool kpx_LevelData::LoadLevelFile(const std::string& path, std::string* refusal) {
     engine::FileUtils& files = engine::FileUtils::instance();

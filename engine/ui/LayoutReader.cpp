@@ -135,6 +135,13 @@ std::shared_ptr<const LayoutDef> LayoutReader::parse(const std::string& file, co
             return nullptr;
         }
         last = m_lastParse.insert_or_assign(file, Parsed{text, layout, std::move(issues.warnings)}).first;
+    } else if (m_verifyReuses) {
+        LayoutDef fresh;
+        ParseIssues issues;
+        const bool same = parseLayout(text, fresh, issues) && fresh == *last->second.layout &&
+                          issues.warnings == last->second.warnings;
+        ++m_reuseChecks.verified;
+        m_reuseChecks.mismatches += same ? 0 : 1;
     }
     for (const std::string& warning : last->second.warnings) log("UI layout \"%s\": %s", file.c_str(), warning.c_str());
     return last->second.layout;

@@ -30,6 +30,18 @@ public:
     std::shared_ptr<const LayoutDef> layoutFromFile(const std::string& file);
     void purge() { m_cache.clear(); }
 
+    // With verifying on (tests), every parse reused is made again: it must give the same
+    // definition and warnings. `verified` counts the reuses checked, `mismatches` those that differ.
+    struct ReuseChecks {
+        int verified = 0;
+        int mismatches = 0;
+    };
+    void setVerifyReusedParses(bool on) {
+        m_verifyReuses = on;
+        m_reuseChecks = {};
+    }
+    const ReuseChecks& reusedParseChecks() const { return m_reuseChecks; }
+
 private:
     struct Parsed {
         std::string text;
@@ -42,6 +54,8 @@ private:
     std::map<std::string, std::shared_ptr<const LayoutDef>> m_cache;
     std::map<std::string, Parsed> m_lastParse;  // by file; kept across purges
     std::string m_text;                         // the file read last, in a buffer kept for the next
+    bool m_verifyReuses = false;
+    ReuseChecks m_reuseChecks;
 };
 
 // Builds the widget tree a definition describes; the root comes back autoreleased.
