@@ -40,8 +40,8 @@ namespace {
 constexpr int kMaxResets = 100;  // redraws of one start cell before a run is let stand
 
 // What a cell without a tile code stands on: a hole.
-const Grid& missingCellRecord() {
-    static const Grid hole{"", "", "Y", "N", "N", "N", "N", "", "", ""};
+const std::shared_ptr<const Grid>& missingCellRecord() {
+    static const auto hole = std::make_shared<const Grid>(Grid{"", "", "Y", "N", "N", "N", "N", "", "", ""});
     return hole;
 }
 
@@ -193,9 +193,9 @@ bool kpx_Atlas::hasCodes(int index) const {
     return index >= 0 && i < tileCodes().size() && i < pieceCodes().size() && i < subjoinCodes().size();
 }
 
-Grid kpx_Atlas::gridRecordAt(int index) const {
+std::shared_ptr<const Grid> kpx_Atlas::gridRecordAt(int index) const {
     if (!hasCodes(index)) return missingCellRecord();
-    return kpx_GridData::SharedGridData()->GetGridByKey(tileCodes()[index]);
+    return kpx_GridData::SharedGridData()->ShareGridByKey(tileCodes()[index]);
 }
 
 std::string kpx_Atlas::pieceCodeAt(int index) const { return hasCodes(index) ? pieceCodes()[index] : " "; }
@@ -325,7 +325,11 @@ void kpx_Atlas::createSubjoins() {
 
 bool kpx_Atlas::formsRun(kpx_Obj* obj) const {
     if (!m_logic || !obj) return false;
-    kpx_RemoveLogic::ObjList across, down;
+    // Kept between calls (render thread only): a level's start asks this of every piece, and a
+    // fresh pair of lists would grow from empty each time.
+    static kpx_RemoveLogic::ObjList across, down;
+    across.clear();
+    down.clear();
     m_logic->getColChain(obj, across);
     m_logic->getRowChain(obj, down);
     return std::max(across.size(), down.size()) > 2;
@@ -418,8 +422,8 @@ void kpx_Atlas::mask() {
 engine::Node* kpx_Atlas::frameLayer(bool playableOnly) {
     engine::Node* layer = engine::Node::create();
     for (size_t i = 0; i < m_grids.size(); ++i) {
-        const Grid record = gridRecordAt(static_cast<int>(i));
-        if (playableOnly && record.NullGrid != "N") continue;
+        std::shared_ptr<const Grid> record = gridRecordAt(static_cast<int>(i));
+        if (playableOnly && record->NullGrid != "N") continue;
         const int row = static_cast<int>(i) / m_cols;
         const int col = static_cast<int>(i) % m_cols;
         kpx_Grid* grid = kpx_Grid::create(row, col, record);
@@ -427,7 +431,7 @@ engine::Node* kpx_Atlas::frameLayer(bool playableOnly) {
         grid->setPosition(positionOfItem(row, col));
         if (!playableOnly) {
             grid->createCorner(row, col);
-            if (record.NullGrid == "Y") grid->createPiece(row, col);
+            if (grid->getRecord().NullGrid == "Y") grid->createPiece(row, col);
         }
         layer->addChild(grid);
     }

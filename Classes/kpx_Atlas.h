@@ -211,7 +211,7 @@ protected:
     }
     // A cell's codes; a cell that one of the level's lists does not reach is a hole.
     bool hasCodes(int index) const;
-    Grid gridRecordAt(int index) const;
+    std::shared_ptr<const Grid> gridRecordAt(int index) const;
     std::string pieceCodeAt(int index) const;
     std::string subjoinCodeAt(int index) const;
     bool isNullCell(int index) const;

@@ -8,37 +8,50 @@
 namespace {
 
 constexpr float kCellArtSize = 84;
-constexpr char kQuarter[] = "UI/kpxPiece/Piece_C.png";  // hole quarter
-constexpr char kOuter[] = "UI/kpxPiece/Piece_C_1.png";  // outer corner
-constexpr char kEdge[] = "UI/kpxPiece/Piece_1.png";     // straight edge
-constexpr char kInner[] = "UI/kpxPiece/Piece_2.png";    // inner corner
 constexpr int kInnerCornerZOrder = 100;
+// Picture names, built once rather than for each tile.
+const std::string kQuarter = "UI/kpxPiece/Piece_C.png";  // hole quarter
+const std::string kOuter = "UI/kpxPiece/Piece_C_1.png";  // outer corner
+const std::string kEdge = "UI/kpxPiece/Piece_1.png";     // straight edge
+const std::string kInner = "UI/kpxPiece/Piece_2.png";    // inner corner
+const std::string kBackground = "UI/kpxPiece/game_map.png";
+const std::string kOtherBackground = "UI/kpxPiece/game_map2.png";
+const std::string kBlank = "UI/kpxPiece/kongbai.png";
+
+const std::shared_ptr<const Grid>& emptyRecord() {
+    static const auto empty = std::make_shared<const Grid>();
+    return empty;
+}
 
 }  // namespace
 
 kpx_Grid* kpx_Grid::create(int row, int col, const Grid& record) {
+    return create(row, col, std::make_shared<const Grid>(record));
+}
+
+kpx_Grid* kpx_Grid::create(int row, int col, std::shared_ptr<const Grid> record) {
     auto* grid = new kpx_Grid();
-    grid->InitGrid(row, col, record);
+    grid->InitGrid(row, col, std::move(record));
     grid->autorelease();
     return grid;
 }
 
-kpx_Grid::kpx_Grid() {
+kpx_Grid::kpx_Grid() : m_record(emptyRecord()) {
     m_Level = 1;
     m_IsNull = true;
     m_GridScale = 1;
 }
 
-bool kpx_Grid::InitGrid(int row, int col, const Grid& record) {
+bool kpx_Grid::InitGrid(int row, int col, std::shared_ptr<const Grid> shared) {
     setRow(row);
     setCol(col);
-    m_record = record;
+    m_record = std::move(shared);
+    const Grid& record = *m_record;
     if (record.NullGrid == "N") {
         setIsNull(false);
         // Board cells alternate their background; goal icons (negative rows) have none.
         if (row >= 0) {
-            m_bgSprite = engine::Sprite::create((row + col) % 2 != 0 ? "UI/kpxPiece/game_map.png"
-                                                                     : "UI/kpxPiece/game_map2.png");
+            m_bgSprite = engine::Sprite::create((row + col) % 2 != 0 ? kBackground : kOtherBackground);
             addChild(m_bgSprite);
         }
         if (record.AnimFile != "N") {
@@ -48,7 +61,7 @@ bool kpx_Grid::InitGrid(int row, int col, const Grid& record) {
             m_armature->getAnimation()->play(record.AnimName + "_Static");
         }
     }
-    m_blank = engine::Sprite::create("UI/kpxPiece/kongbai.png");
+    m_blank = engine::Sprite::create(kBlank);
     m_blank->setOpacity(0);
     addChild(m_blank);
     setContentSize(m_blank->getContentSize());
@@ -148,7 +161,7 @@ void kpx_Grid::createCorner(int row, int col) {
 
 void kpx_Grid::createPiece(int row, int col) {
     struct Quarter {
-        const char* picture;
+        const std::string* picture;
         float rotation;
     };
     const int rows = m_atlas ? m_atlas->getRows() : 0;
@@ -159,26 +172,26 @@ void kpx_Grid::createPiece(int row, int col) {
     const bool rightClosed = lastCol || isBarrier(row, col + 1);
     const bool leftOpen = col > 0 && open(row, col - 1);
     const bool rightOpen = col + 1 < cols && open(row, col + 1);
-    Quarter topLeft{kQuarter, 0}, topRight{kQuarter, 0}, bottomLeft{kQuarter, 0}, bottomRight{kQuarter, 0};
+    Quarter topLeft{&kQuarter, 0}, topRight{&kQuarter, 0}, bottomLeft{&kQuarter, 0}, bottomRight{&kQuarter, 0};
 
     if (row > 0 && open(row - 1, col)) {
-        topLeft = leftClosed ? Quarter{kOuter, 0} : Quarter{kEdge, 0};
-        topRight = rightClosed ? Quarter{kOuter, 0} : Quarter{kEdge, 90};
+        topLeft = leftClosed ? Quarter{&kOuter, 0} : Quarter{&kEdge, 0};
+        topRight = rightClosed ? Quarter{&kOuter, 0} : Quarter{&kEdge, 90};
     } else {
-        if (leftOpen) topLeft = {kOuter, -90};
-        if (rightOpen) topRight = {kOuter, 90};
+        if (leftOpen) topLeft = {&kOuter, -90};
+        if (rightOpen) topRight = {&kOuter, 90};
     }
     if (row + 1 < rows && open(row + 1, col)) {
-        bottomLeft = leftClosed ? Quarter{kOuter, 180} : Quarter{kEdge, -90};
-        bottomRight = {rightClosed ? kOuter : kEdge, 180};
+        bottomLeft = leftClosed ? Quarter{&kOuter, 180} : Quarter{&kEdge, -90};
+        bottomRight = {rightClosed ? &kOuter : &kEdge, 180};
     } else {
-        if (leftOpen) bottomLeft = {kOuter, -90};
-        if (rightOpen) bottomRight = {kOuter, 90};
+        if (leftOpen) bottomLeft = {&kOuter, -90};
+        if (rightOpen) bottomRight = {&kOuter, 90};
     }
-    addFramePicture(topLeft.picture, 0.25f, 0, 0.75f, 0, topLeft.rotation, 0);
-    addFramePicture(topRight.picture, 0.75f, 0, 0.75f, 0, topRight.rotation, 0);
-    addFramePicture(bottomLeft.picture, 0.25f, 0, 0.25f, 0, bottomLeft.rotation, 0);
-    addFramePicture(bottomRight.picture, 0.75f, 0, 0.25f, 0, bottomRight.rotation, 0);
+    addFramePicture(*topLeft.picture, 0.25f, 0, 0.75f, 0, topLeft.rotation, 0);
+    addFramePicture(*topRight.picture, 0.75f, 0, 0.75f, 0, topRight.rotation, 0);
+    addFramePicture(*bottomLeft.picture, 0.25f, 0, 0.25f, 0, bottomLeft.rotation, 0);
+    addFramePicture(*bottomRight.picture, 0.75f, 0, 0.25f, 0, bottomRight.rotation, 0);
 }
 
 // ---- damage and reset ------------------------------------------------------------------------
@@ -187,8 +200,8 @@ void kpx_Grid::RemoveGrid() {
     engine::RefPtr<kpx_Grid> self(this);  // a tile whose movement cannot play is replaced at once
     setIsRemoveing(true);
     if (m_atlas) m_atlas->RemoveGrid(this);
-    kpx_EffectSound::play(m_record.RemoveSound);
-    replaceAfter("_Remove", m_record.NextKey);
+    kpx_EffectSound::play(m_record->RemoveSound);
+    replaceAfter("_Remove", m_record->NextKey);
 }
 
 void kpx_Grid::recoverToNormal() {
@@ -203,7 +216,7 @@ void kpx_Grid::recoverToNormal() {
 void kpx_Grid::replaceAfter(const std::string& suffix, const std::string& key) {
     if (!m_armature) return replaceBy(key);
     engine::WeakRef<kpx_Grid> self(this);
-    m_armature->getAnimation()->playUntil(m_record.AnimName + suffix, [self, key] {
+    m_armature->getAnimation()->playUntil(m_record->AnimName + suffix, [self, key] {
         if (self) self->replaceBy(key);
     });
 }
@@ -215,7 +228,7 @@ void kpx_Grid::replaceBy(const std::string& key) {
     const int row = getRow();
     const int col = getCol();
     if (key != "N") {
-        kpx_Grid* next = create(row, col, kpx_GridData::SharedGridData()->GetGridByKey(key));
+        kpx_Grid* next = create(row, col, kpx_GridData::SharedGridData()->ShareGridByKey(key));
         next->SetMapLayer(m_atlas);
         next->setPosition(m_atlas->positionOfItem(row, col));
         next->createCorner(row, col);

@@ -14,6 +14,7 @@
 //
 // Index: properties; creation; cell tests; frame pictures; damage and reset.
 
+#include <memory>
 #include <string>
 
 #include "Grid.h"
@@ -39,11 +40,13 @@ class kpx_Grid final : public engine::Node {
 
 public:
     static kpx_Grid* create(int row, int col, const Grid& record);
+    // The board's tiles share their table row rather than copy it.
+    static kpx_Grid* create(int row, int col, std::shared_ptr<const Grid> record);
     kpx_Grid();
-    bool InitGrid(int row, int col, const Grid& record);
+    bool InitGrid(int row, int col, std::shared_ptr<const Grid> record);
 
     void SetMapLayer(kpx_Atlas* atlas);
-    const Grid& getRecord() const { return m_record; }
+    const Grid& getRecord() const { return *m_record; }
     engine::Sprite* getBlank() const { return m_blank; }
     engine::Armature* getArmature() const { return m_armature; }
     engine::Sprite* getBackground() const { return m_bgSprite; }
@@ -72,6 +75,6 @@ private:
     engine::Sprite* m_blank = nullptr;        // child
     engine::Armature* m_armature = nullptr;   // child, tag 1
     engine::Sprite* m_bgSprite = nullptr;     // child
-    Grid m_record;
+    std::shared_ptr<const Grid> m_record;  // never null once created
     bool m_replaced = false;
 };

@@ -284,22 +284,71 @@ kpx_LevelData::~kpx_LevelData() {
 
 void kpx_LevelData::InitLveleData(int level) { LoadLevelFile("kpx_guanqia/" + std::to_string(level) + ".json"); }
 
+namespace {
+
+// The last level file parsed: the same level is loaded again and again (by the gift box and then
+// the board of an attempt, and by every retry), and the same text parses to the same document.
+// The file is read every time, into one buffer; render thread only.
+struct LastParse {
+    std::string path;  // empty: no document
+    std::string text;
+    rapidjson::Document document;
+    std::string read;  // the buffer of the latest read
+    bool verify = false;
+    kpx_SkipCheck checks;
+};
+
+LastParse& lastParse() {
+    static LastParse last;
+    return last;
+}
+
+// The document `path` holds now; null (with `error` set) when it is not JSON.
+const rapidjson::Document* parsedLevelFile(const std::string& path, const std::string& text, std::string& error) {
+    LastParse& last = lastParse();
+    if (!last.path.empty() && last.path == path && last.text == text) {
+        if (last.verify) {
+            rapidjson::Document fresh;
+            std::string ignored;
+            last.checks.count(!engine::parseJson(text.data(), text.size(), fresh, ignored) || fresh != last.document);
+        }
+        return &last.document;
+    }
+    last.path.clear();
+    rapidjson::Document document;
+    if (!engine::parseJson(text.data(), text.size(), document, error)) return nullptr;
+    last.path = path;
+    last.text = text;
+    last.document.Swap(document);
+    return &last.document;
+}
+
+}  // namespace
+
+void kpx_LevelData::setVerifyReusedParses(bool on) {
+    lastParse().verify = on;
+    lastParse().checks = kpx_SkipCheck{};
+}
+
+const kpx_SkipCheck& kpx_LevelData::reusedParseChecks() { return lastParse().checks; }
+
 bool kpx_LevelData::LoadLevelFile(const std::string& path, std::string* refusal) {
     engine::FileUtils& files = engine::FileUtils::instance();
-    const std::vector<unsigned char> bytes = files.getDataFromFile(files.fullPathForFilename(path));
+    std::string& text = lastParse().read;
+    files.readStringInto(files.fullPathForFilename(path), text);
     auto refuse = [&](const std::string& why) {
         if (refusal) *refusal = why;
         return false;
     };
-    if (bytes.empty()) return refuse("the file is missing or empty");  // the file utilities have said why
+    if (text.empty()) return refuse("the file is missing or empty");  // the file utilities have said why
 
-    rapidjson::Document document;
     std::string error = "not a JSON object";
-    if (!engine::parseJson(reinterpret_cast<const char*>(bytes.data()), bytes.size(), document, error) ||
-        !document.IsObject()) {
+    const rapidjson::Document* parsed = parsedLevelFile(path, text, error);
+    if (!parsed || !parsed->IsObject()) {
         engine::log("kpx_LevelData: %s is not a level (%s); the previous level stays", path.c_str(), error.c_str());
         return refuse(error);
     }
+    const rapidjson::Document& document = *parsed;
     kpx_LevelData next(*this);
     LevelReader reader(path, next);
     if (!reader.read(document)) {

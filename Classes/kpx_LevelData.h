@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "kpx_Property.h"
 #include "targetNum.h"
 
 class kpx_LevelData {
@@ -43,6 +44,10 @@ public:
     // Loads the level file at `path` (found as the game finds its files); false, with the reason in
     // `refusal` when given, when it cannot be used (the previous level then stays).
     bool LoadLevelFile(const std::string& path, std::string* refusal = nullptr);
+    // A file whose text is the one parsed last is not parsed again. With verifying on (tests), it
+    // is all the same: the document must be the one kept.
+    static void setVerifyReusedParses(bool on);
+    static const kpx_SkipCheck& reusedParseChecks();
     engine::Size GetViewSize() const { return m_boardSize; }
     // The tile code of cell `index`; "" for a cell the board does not have.
     std::string GetGridTileById(int index) const;

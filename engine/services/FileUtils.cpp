@@ -6,9 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -62,30 +63,35 @@ namespace {
 
 // Reads at most `limit` bytes of the file at `path` into `out`, in one piece when its size is
 // known: a launch reads every picture and table it shows, so neither a growing buffer nor a copy
-// to the caller's type is paid for. The file is checked once it is open, with no look-up before.
+// to the caller's type is paid for, and plain descriptor reads spare the stream's own buffer.
+// The file is checked once it is open, with no look-up before.
 // False when no regular file is there (the caller names what it looked for); a file there that
 // cannot be read is logged here and reads empty.
 template <class Bytes>
 bool readIfFound(const std::string& path, Bytes& out, size_t limit) {
     out.clear();
-    std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
-    if (!file) {
+    const int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         if (errno == ENOENT || path.empty()) return false;
         log("FileUtils: cannot open file \"%s\": %s", path.c_str(), std::strerror(errno));
         return true;
     }
     struct stat st {};
-    if (::fstat(::fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(file);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
         return false;
     }
     if (st.st_size > 0) out.reserve(std::min(static_cast<size_t>(st.st_size), limit));
     typename Bytes::value_type buffer[64 * 1024];
-    size_t n;
-    while (out.size() < limit && (n = std::fread(buffer, 1, std::min(sizeof buffer, limit - out.size()), file)) > 0)
+    bool failed = false;
+    while (out.size() < limit) {
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit - out.size()));
+        if (n < 0 && errno == EINTR) continue;
+        failed = n < 0;
+        if (n <= 0) break;
         out.insert(out.end(), buffer, buffer + n);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
+    }
+    ::close(fd);
     if (failed) {
         log("FileUtils: cannot read file \"%s\"", path.c_str());
         out.clear();
@@ -98,11 +104,18 @@ bool readIfFound(const std::string& path, Bytes& out, size_t limit) {
 template <class Bytes>
 Bytes FileUtils::read(const std::string& name, size_t limit) const {
     Bytes bytes;
-    if (!readIfFound(fullPathForFilename(name), bytes, limit)) log("FileUtils: cannot find file \"%s\"", name.c_str());
+    readInto(name, bytes, limit);
     return bytes;
 }
 
+template <class Bytes>
+void FileUtils::readInto(const std::string& name, Bytes& out, size_t limit) const {
+    if (!readIfFound(fullPathForFilename(name), out, limit)) log("FileUtils: cannot find file \"%s\"", name.c_str());
+}
+
 std::string FileUtils::getStringFromFile(const std::string& name) const { return read<std::string>(name, SIZE_MAX); }
+
+void FileUtils::readStringInto(const std::string& name, std::string& out) const { readInto(name, out, SIZE_MAX); }
 
 std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) const {
     return read<std::vector<unsigned char>>(name, SIZE_MAX);

@@ -32,6 +32,9 @@ public:
     bool isFileExist(const std::string& name) const;
 
     std::string getStringFromFile(const std::string& name) const;
+    // The same read into `out`, whose storage is reused: a caller that reads the same files again
+    // and again keeps one buffer.
+    void readStringInto(const std::string& name, std::string& out) const;
     std::vector<unsigned char> getDataFromFile(const std::string& name) const;
     // The first `length` bytes of the file, or all of it when it is shorter.
     std::string getFileHead(const std::string& name, size_t length) const;
@@ -42,6 +45,8 @@ public:
 private:
     template <class Bytes>
     Bytes read(const std::string& name, size_t limit) const;
+    template <class Bytes>
+    void readInto(const std::string& name, Bytes& out, size_t limit) const;
 
     std::vector<std::string> m_searchPaths;
     unsigned m_searchPathsVersion = 0;

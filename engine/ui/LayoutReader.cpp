@@ -116,16 +116,35 @@ std::shared_ptr<const LayoutDef> LayoutReader::layoutFromFile(const std::string&
         log("UI layout \"%s\": file not found", file.c_str());
         return nullptr;
     }
-    auto layout = std::make_shared<LayoutDef>();
-    ParseIssues issues;
-    bool ok = parseLayout(files.getStringFromFile(file), *layout, issues);
-    for (const std::string& warning : issues.warnings) log("UI layout \"%s\": %s", file.c_str(), warning.c_str());
-    if (!ok) {
-        log("UI layout \"%s\": %s", file.c_str(), issues.error.c_str());
-        return nullptr;
-    }
-    m_cache[file] = layout;
+    files.readStringInto(file, m_text);
+    std::shared_ptr<const LayoutDef> layout = parse(file, m_text);
+    if (layout) m_cache[file] = layout;
     return layout;
+}
+
+std::shared_ptr<const LayoutDef> LayoutReader::parse(const std::string& file, const std::string& text) {
+    auto last = m_lastParse.find(file);
+    if (last == m_lastParse.end() || last->second.text != text) {
+        auto layout = std::make_shared<LayoutDef>();
+        ParseIssues issues;
+        const bool ok = parseLayout(text, *layout, issues);
+        if (!ok) {
+            for (const std::string& warning : issues.warnings) log("UI layout \"%s\": %s", file.c_str(), warning.c_str());
+            log("UI layout \"%s\": %s", file.c_str(), issues.error.c_str());
+            if (last != m_lastParse.end()) m_lastParse.erase(last);
+            return nullptr;
+        }
+        last = m_lastParse.insert_or_assign(file, Parsed{text, layout, std::move(issues.warnings)}).first;
+    } else if (m_verifyReuses) {
+        LayoutDef fresh;
+        ParseIssues issues;
+        const bool same = parseLayout(text, fresh, issues) && fresh == *last->second.layout &&
+                          issues.warnings == last->second.warnings;
+        ++m_reuseChecks.verified;
+        m_reuseChecks.mismatches += same ? 0 : 1;
+    }
+    for (const std::string& warning : last->second.warnings) log("UI layout \"%s\": %s", file.c_str(), warning.c_str());
+    return last->second.layout;
 }
 
 Widget* LayoutReader::widgetFromFile(const std::string& file) {

@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 #include "engine/services/Json.h"
 
@@ -358,6 +359,52 @@ const AnimationDef* LayoutDef::findAnimation(const std::string& name) const {
     for (const AnimationDef& animation : animations)
         if (animation.name == name) return &animation;
     return nullptr;
+}
+
+// Internal, yet in this namespace, where the variant's comparison finds them.
+static bool operator==(const PanelProps& a, const PanelProps& b) {
+    return std::tie(a.backgroundColor, a.backgroundOpacity, a.backgroundImage, a.clipping) ==
+           std::tie(b.backgroundColor, b.backgroundOpacity, b.backgroundImage, b.clipping);
+}
+static bool operator==(const ButtonProps& a, const ButtonProps& b) {
+    return std::tie(a.normal, a.pressed, a.disabled, a.titleText, a.titleFont, a.titleFontSize, a.titleColor) ==
+           std::tie(b.normal, b.pressed, b.disabled, b.titleText, b.titleFont, b.titleFontSize, b.titleColor);
+}
+static bool operator==(const ImageProps& a, const ImageProps& b) { return a.texture == b.texture; }
+static bool operator==(const CheckBoxProps& a, const CheckBoxProps& b) {
+    return std::tie(a.background, a.cross, a.selected) == std::tie(b.background, b.cross, b.selected);
+}
+static bool operator==(const SliderProps& a, const SliderProps& b) {
+    return std::tie(a.bar, a.ball, a.progress, a.percent) == std::tie(b.bar, b.ball, b.progress, b.percent);
+}
+static bool operator==(const ProgressBarProps& a, const ProgressBarProps& b) {
+    return std::tie(a.texture, a.direction, a.percent) == std::tie(b.texture, b.direction, b.percent);
+}
+static bool operator==(const AtlasLabelProps& a, const AtlasLabelProps& b) {
+    return std::tie(a.glyphImage, a.glyphWidth, a.glyphHeight, a.firstChar, a.text) ==
+           std::tie(b.glyphImage, b.glyphWidth, b.glyphHeight, b.firstChar, b.text);
+}
+static bool operator==(const TextProps& a, const TextProps& b) {
+    return std::tie(a.text, a.font, a.fontSize) == std::tie(b.text, b.font, b.fontSize);
+}
+
+bool operator==(const WidgetDef& a, const WidgetDef& b) {
+    return a.props == b.props &&
+           std::tie(a.name, a.tag, a.position, a.size, a.anchor, a.scale, a.rotation, a.visible, a.opacity, a.color,
+                    a.enabled, a.touchEnabled, a.children) ==
+               std::tie(b.name, b.tag, b.position, b.size, b.anchor, b.scale, b.rotation, b.visible, b.opacity, b.color,
+                        b.enabled, b.touchEnabled, b.children);
+}
+bool operator==(const KeyFrameDef& a, const KeyFrameDef& b) {
+    return std::tie(a.frame, a.position, a.scale, a.rotation, a.opacity, a.visible) ==
+           std::tie(b.frame, b.position, b.scale, b.rotation, b.opacity, b.visible);
+}
+bool operator==(const TrackDef& a, const TrackDef& b) { return a.widget == b.widget && a.frames == b.frames; }
+bool operator==(const AnimationDef& a, const AnimationDef& b) {
+    return std::tie(a.name, a.frameRate, a.tracks) == std::tie(b.name, b.frameRate, b.tracks);
+}
+bool operator==(const LayoutDef& a, const LayoutDef& b) {
+    return std::tie(a.designSize, a.root, a.animations) == std::tie(b.designSize, b.root, b.animations);
 }
 
 bool parseLayout(const std::string& json, LayoutDef& out, ParseIssues& issues) {

@@ -140,4 +140,11 @@ struct ParseIssues {
 // Fills `out` from the text; false with `issues.error` set when the file cannot be used.
 bool parseLayout(const std::string& json, LayoutDef& out, ParseIssues& issues);
 
+// Member by member (the layout reader's checks compare a reused parse with a fresh one).
+bool operator==(const WidgetDef& a, const WidgetDef& b);
+bool operator==(const KeyFrameDef& a, const KeyFrameDef& b);
+bool operator==(const TrackDef& a, const TrackDef& b);
+bool operator==(const AnimationDef& a, const AnimationDef& b);
+bool operator==(const LayoutDef& a, const LayoutDef& b);
+
 }  // namespace engine::ui

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -105,6 +109,38 @@ TEST_F(UiLayoutReader, EveryLoadBuildsANewTreeFromOneCachedDefinition) {
     engine::LogCapture log;
     EXPECT_EQ(reader().widgetFromFile("ui/sample.json"), nullptr);
     EXPECT_TRUE(log.contains("UI layout \"ui/sample.json\": file not found"));
+}
+
+// After a purge every load reads its file again: a changed file builds what it now says, and a
+// file's warnings are logged again even when its text is unchanged.
+TEST_F(UiLayoutReader, APurgedLayoutIsReadAgainFromItsFile) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("kpx-layouts-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    engine::FileUtils::instance().setSearchPaths({dir.string()});
+    const auto write = [&](const char* child) {
+        std::ofstream(dir / "edited.json") << R"({ "root": { "type": "panel", "children": [ { "type": "scrollview" },)"
+                                           << R"( { "type": "button", "name": ")" << child << R"(" } ] } })";
+    };
+    const auto childOfLoad = [&] {
+        Widget* root = reader().widgetFromFile("edited.json");
+        return root && root->getChildrenCount() == 1 ? root->getChildren()[0]->getName() : std::string("?");
+    };
+    const char* const warning = "UI layout \"edited.json\": root.children[0]: unknown widget type \"scrollview\"";
+
+    write("before");
+    EXPECT_EQ(childOfLoad(), "before");
+    reader().purge();
+    {
+        engine::LogCapture log;
+        EXPECT_EQ(childOfLoad(), "before");
+        EXPECT_TRUE(log.contains(warning));
+    }
+    write("after");
+    EXPECT_EQ(childOfLoad(), "before");  // cached until the purge
+    reader().purge();
+    EXPECT_EQ(childOfLoad(), "after");
+    fs::remove_all(dir);
 }
 
 // Every kind of bad input to the UI: one log line naming the problem, and the documented result.

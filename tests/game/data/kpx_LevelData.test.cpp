@@ -195,6 +195,33 @@ TEST_F(LevelData, MistypedValuesReadAsZeroOrEmpty) {
         EXPECT_TRUE(log.contains(what)) << what;
 }
 
+// Loading the same level again (the gift box and then the board do) reads the file as it is
+// now, and reports what is wrong in it every time.
+TEST_F(LevelData, ALevelLoadedAgainIsReadFromItsFileAsItIsNow) {
+    const auto levelOfMoves = [](const char* moves) {
+        return levelWith(kBoard2x1, std::string(R"("Objective": {"levelTpye": 1, "levelCondition": )") + moves +
+                                        R"(, "targetType": 1, "target": 30}, "levelMasteryScore1": "x")");
+    };
+    kpx_LevelData* level = kpx_LevelData::getInstance();
+    writeLevel(8, levelOfMoves("12"));
+    level->InitLveleData(8);
+    {
+        engine::LogCapture log;
+        level->InitLveleData(8);
+        EXPECT_EQ(level->m_levelCondition, 12);
+        EXPECT_TRUE(log.contains("levelMasteryScore1"));
+    }
+    writeLevel(8, levelOfMoves("15"));
+    level->InitLveleData(8);
+    EXPECT_EQ(level->m_levelCondition, 15);
+    writeLevel(8, "[8]");
+    engine::LogCapture log;
+    level->InitLveleData(8);
+    level->InitLveleData(8);
+    EXPECT_EQ(level->m_levelCondition, 15);
+    EXPECT_EQ(log.count("kpx_guanqia/8.json is not a level"), 2);
+}
+
 // The play mode is optional: each load reads it afresh, so a level after a line level is played
 // by swapping unless it says otherwise; anything but 1 or 2 is swap mode, logged.
 TEST_F(LevelData, ThePlayModeIsSwapModeUnlessTheLevelChoosesLineMode) {
