@@ -328,7 +328,7 @@ private:
         }
         const Goals goals = Goals::read(m_session.hud());
         const Bot::Move move = m_bot.plan(*board, goals);
-        if (m_options.boosters && reachForBooster(view, *board, BoardKeys::read(*board), goals, !move.empty()))
+        if (m_options.boosters && reachForBooster(view, *board, m_bot.lastBoard(), goals, !move.empty()))
             return true;
         if (move.empty()) return false;
         m_movesLeftBeforeDrag = m_session.hud() ? m_session.hud()->getMovesLeft() : 0;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "BoardKeys.h"
 #include "Finger.h"
@@ -42,7 +43,7 @@ public:
     static engine::Vec2 screenPoint(const kpx_Atlas& board, Cell cell);
 
     // The legal swap its strategy picks; none when no swap is legal.
-    std::optional<SwapOutcome> choose(BoardKeys board, const Goals& goals);
+    std::optional<SwapOutcome> choose(BoardKeys board, const Goals& goals) { return chooseOn(board, goals); }
     // Plays `swap` on `board` with `finger` (runs the frames the drag takes).
     static void perform(const kpx_Atlas& board, const SwapOutcome& swap, Finger& finger);
     // Draws `path` on `board` with `finger` (runs the frames the stroke takes).
@@ -58,12 +59,20 @@ public:
     static void perform(const kpx_Atlas& board, const Move& move, Finger& finger);
     // Chooses and plays a move on a board at rest; false (and nothing played) when there is none.
     bool playMove(const kpx_Atlas& board, const Goals& goals, Finger& finger);
+    // The board as the last plan read it.
+    const BoardKeys& lastBoard() const { return m_board; }
 
 private:
+    // As choose, on `board` (tried swaps are taken back).
+    std::optional<SwapOutcome> chooseOn(BoardKeys& board, const Goals& goals);
     uint64_t next();
 
     uint64_t m_state;
     Strategy m_strategy;
+    // Kept from one plan to the next, so that planning a move allocates nothing once warm.
+    BoardKeys m_board;
+    std::vector<SwapOutcome> m_swaps;
+    std::vector<int> m_scores;
 };
 
 }  // namespace kpxbot

@@ -1,9 +1,11 @@
 #include "Heuristic.h"
 
 #include <algorithm>
+#include <array>
 
 #include "kpx_GameLayer.h"
 #include "kpx_Grid.h"
+#include "kpx_LevelData.h"
 
 namespace kpxbot {
 namespace {
@@ -30,13 +32,34 @@ int worth(SkillType skill) {
 }
 
 // The special a swapped piece's two runs make, as the engine's line rules decide it.
-int specialMade(const PieceKeys& piece, const std::vector<Cell>& across, const std::vector<Cell>& down) {
+int specialMade(const PieceKeys& piece, const CellRun& across, const CellRun& down) {
     if (!piece.makesSpecial) return 0;
     const size_t longest = std::max(across.size(), down.size());
     if (longest >= 5) return kColourClearerMade;
     if (across.size() >= 3 && down.size() >= 3) return kDiagonalMade;
     return longest == 4 ? kLineBlastMade : 0;
 }
+
+enum Mark : unsigned char { kNone, kRemoved, kScored, kHitBeside };
+
+// A mark per cell, on the stack for any board a level may have (kMaxCells) and on the heap beyond:
+// the planner scores every legal swap before each move.
+class CellMarks {
+public:
+    explicit CellMarks(int cells) : m_marks(m_onStack.data()) {
+        if (cells <= static_cast<int>(m_onStack.size())) return;
+        m_onHeap.assign(static_cast<size_t>(cells), kNone);
+        m_marks = m_onHeap.data();
+    }
+    CellMarks(const CellMarks&) = delete;
+    CellMarks& operator=(const CellMarks&) = delete;
+    Mark& operator[](int index) { return m_marks[index]; }
+
+private:
+    std::array<Mark, kpx_LevelData::kMaxCells> m_onStack{};
+    std::vector<Mark> m_onHeap;
+    Mark* m_marks;
+};
 
 template <class Goal>
 void addOpen(std::map<std::string, int>& open, const std::vector<Goal*>& icons) {
@@ -88,30 +111,26 @@ int scoreSwap(BoardKeys& board, const SwapOutcome& swap, const Goals& goals) {
     if (swap.combination) return kCombination + worth(dragged.skill) + worth(other.skill);
 
     int score = specialMade(dragged, swap.runs[0], swap.runs[1]) + specialMade(other, swap.runs[2], swap.runs[3]);
-    // Each cell counts once: marked by index as removed by a line, or as a goal piece hit beside one.
-    enum Mark : unsigned char { kNone, kRemoved, kHitBeside };
-    std::vector<Mark> marks(static_cast<size_t>(after.rows() * after.cols()), kNone);
-    const auto markOf = [&marks, cols = after.cols()](Cell cell) -> Mark& {
-        return marks[static_cast<size_t>(cell.row * cols + cell.col)];
-    };
-    std::vector<Cell> removed;
-    removed.reserve(swap.runs[0].size() + swap.runs[1].size() + swap.runs[2].size() + swap.runs[3].size());
-    for (const std::vector<Cell>& run : swap.runs) {
+    // Each cell counts once: marked by index as removed by a line (then as scored, in the order
+    // the lines list them), or as a goal piece hit beside one.
+    CellMarks marks(after.rows() * after.cols());
+    const auto markOf = [&marks, cols = after.cols()](Cell cell) -> Mark& { return marks[cell.row * cols + cell.col]; };
+    for (const CellRun& run : swap.runs)
+        if (run.size() >= 3)
+            for (Cell cell : run) markOf(cell) = kRemoved;
+    int hitBeside = 0;
+    for (const CellRun& run : swap.runs) {
         if (run.size() < 3) continue;
         for (Cell cell : run) {
-            if (markOf(cell) != kNone) continue;
-            markOf(cell) = kRemoved;
-            removed.push_back(cell);
-        }
-    }
-    int hitBeside = 0;
-    for (Cell cell : removed) {
-        score += kPerPiece + kPerGoal * goalsReachedAt(after, cell, goals);
-        if (after.at(cell).piece.skill != SKILL_NONE) score += kPerSpecialSetOff;
-        for (Cell next : goalsHitBeside(after, cell, goals)) {
-            if (markOf(next) != kNone) continue;
-            markOf(next) = kHitBeside;
-            ++hitBeside;
+            if (markOf(cell) != kRemoved) continue;
+            markOf(cell) = kScored;
+            score += kPerPiece + kPerGoal * goalsReachedAt(after, cell, goals);
+            if (after.at(cell).piece.skill != SKILL_NONE) score += kPerSpecialSetOff;
+            for (Cell next : goalsHitBeside(after, cell, goals)) {
+                if (markOf(next) != kNone) continue;
+                markOf(next) = kHitBeside;
+                ++hitBeside;
+            }
         }
     }
     return score + kPerGoal * hitBeside;

@@ -45,28 +45,45 @@ constexpr Named kNames[] = {
     {Screen::Lose, "lose"},     {Screen::Win, "win"},
 };
 
-// The screen over the game scene, topmost first as the level end opens them; Game when none is.
+// The screens over the game scene, topmost first as the level end opens them.
+constexpr struct {
+    int tag;
+    Screen screen;
+} kOverGame[] = {
+    {kpx_Scene::kWinTag, Screen::Win},
+    {kpx_Scene::kRateTag, Screen::Rating},
+    {kpx_Scene::kLoseTag, Screen::Lose},
+    {kpx_Scene::kRebornTag, Screen::Continue},
+    {kpx_Scene::kPauseTag, Screen::Pause},
+    {kpx_Scene::kItemDialogTag, Screen::BoosterShop},
+};
+constexpr int kNotOverGame = static_cast<int>(std::size(kOverGame));
+
+int overGameRank(int tag) {
+    for (int rank = 0; rank < kNotOverGame; ++rank)
+        if (kOverGame[rank].tag == tag) return rank;
+    return kNotOverGame;
+}
+
+// The topmost screen over the game scene; Game when none is. One pass over the scene's children
+// finds what a search by each tag in turn would (the first child of the topmost tag present):
+// the bot asks every frame.
 ScreenView overGame(kpx_Scene& scene) {
-    const struct {
-        int tag;
-        Screen screen;
-    } screens[] = {
-        {kpx_Scene::kWinTag, Screen::Win},
-        {kpx_Scene::kRateTag, Screen::Rating},
-        {kpx_Scene::kLoseTag, Screen::Lose},
-        {kpx_Scene::kRebornTag, Screen::Continue},
-        {kpx_Scene::kPauseTag, Screen::Pause},
-        {kpx_Scene::kItemDialogTag, Screen::BoosterShop},
-    };
-    for (const auto& over : screens) {
-        engine::Node* layer = scene.getChildByTag(over.tag);
-        if (!layer) continue;
-        // The rating prompt shows its continue face after a loss (read only once the prompt is up).
-        if (over.screen == Screen::Rating && engine::SettingsStore::instance().getBoolForKey(kpx_keys::IS_FUHUO, false))
-            return {Screen::RatingContinue, layer};
-        return {over.screen, layer};
+    engine::Node* layer = nullptr;
+    int topmost = kNotOverGame;
+    for (engine::Node* child : scene.getChildren()) {
+        const int rank = overGameRank(child->getTag());
+        if (rank < topmost) {
+            topmost = rank;
+            layer = child;
+        }
     }
-    return {Screen::Game, &scene};
+    if (!layer) return {Screen::Game, &scene};
+    const Screen screen = kOverGame[topmost].screen;
+    // The rating prompt shows its continue face after a loss (read only once the prompt is up).
+    if (screen == Screen::Rating && engine::SettingsStore::instance().getBoolForKey(kpx_keys::IS_FUHUO, false))
+        return {Screen::RatingContinue, layer};
+    return {screen, layer};
 }
 
 // The running scene's first child of exactly this class (none of these classes is derived from);
