@@ -18,9 +18,12 @@ bool pieceAtRest(const kpx_Obj& obj) {
 
 }  // namespace
 
-bool Bot::boardAtRest(const kpx_Atlas& board) {
+bool Bot::engineTakesTouches(const kpx_Atlas& board) {
     const kpx_RemoveLogic* logic = board.getLogic();
-    if (!logic || logic->isStalemateMoving() || !logic->getCanTouch()) return false;
+    return logic && !logic->isStalemateMoving() && logic->getCanTouch();
+}
+
+bool Bot::cellsAtRest(const kpx_Atlas& board) {
     for (int r = 0; r < board.getRows(); ++r) {
         for (int c = 0; c < board.getCols(); ++c) {
             const kpx_Obj* obj = board.getObj(r, c);

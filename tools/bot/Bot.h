@@ -37,7 +37,11 @@ public:
 
     // The board's engine takes touches, no reshuffle runs, and nothing moves, is marked or is
     // being removed (pieces, tiles, overlays).
-    static bool boardAtRest(const kpx_Atlas& board);
+    static bool boardAtRest(const kpx_Atlas& board) { return engineTakesTouches(board) && cellsAtRest(board); }
+    // The first half of that: the board's engine takes touches and no reshuffle runs.
+    static bool engineTakesTouches(const kpx_Atlas& board);
+    // The second half, a walk over every cell.
+    static bool cellsAtRest(const kpx_Atlas& board);
     // The centre of a cell's piece in screen (design) points, through the node's world
     // transform; the cell must hold a piece.
     static engine::Vec2 screenPoint(const kpx_Atlas& board, Cell cell);
