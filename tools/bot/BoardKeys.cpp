@@ -15,10 +15,22 @@ namespace {
 // cell's flags before each move.
 bool is(const std::string& flag, char value) { return flag.size() == 1 && flag[0] == value; }
 
+// Copies a key into a cell read before: most cells hold the same kinds from one read to the
+// next, and comparing keys of a letter or two costs less than copying them.
+void copyKey(std::string& to, const std::string& from) {
+    const size_t size = from.size();
+    if (to.size() == size) {
+        size_t i = 0;
+        while (i < size && to[i] == from[i]) ++i;
+        if (i == size) return;
+    }
+    to = from;
+}
+
 void readPiece(const kpx_Obj& obj, const kpx_RemoveLogic* logic, PieceKeys& keys) {
     const OBJ& record = obj.getRecord();
-    keys.key = record.Key;
-    keys.matchKey = record.MatchKey;
+    copyKey(keys.key, record.Key);
+    copyKey(keys.matchKey, record.MatchKey);
     keys.skill = obj.getObjSkillType();
     keys.matches = is(record.CanMatch, 'Y');
     keys.movable = logic && logic->isCanMove(&obj) && obj.getIsEnabeled();
@@ -85,9 +97,9 @@ void BoardKeys::readFrom(const kpx_Atlas& board) {
                 cell.piece = PieceKeys();
             }
             if (const kpx_Grid* tile = board.getGrid(r, c)) {
-                cell.tileKey = tile->getRecord().Key;
+                copyKey(cell.tileKey, tile->getRecord().Key);
                 cell.tileHitByRemoval = is(tile->getRecord().HitByRemove, 'Y');
-                cell.tileHitKey = tile->getRecord().HitKey;
+                copyKey(cell.tileHitKey, tile->getRecord().HitKey);
             } else {
                 cell.tileKey.clear();
                 cell.tileHitByRemoval = false;

@@ -89,17 +89,12 @@ bool Goals::wantsTile(const std::string& key) const { return tiles.count(key) > 
 
 int goalsReachedAt(const BoardKeys& board, Cell cell, const Goals& goals) {
     const CellKeys& keys = board.at(cell);
-    return (goals.wantsPiece(keys.piece.key) ? 1 : 0) + (removalDamagesTile(keys) && goals.wantsTile(keys.tileKey) ? 1 : 0);
+    return (goals.wantsPiece(keys.piece.key) ? 1 : 0) + (goals.wantsTile(keys.tileKey) && removalDamagesTile(keys) ? 1 : 0);
 }
 
 std::vector<Cell> goalsHitBeside(const BoardKeys& board, Cell cell, const Goals& goals) {
     std::vector<Cell> hit;
-    if (!board.at(cell).piece.hitsNeighbours) return hit;
-    for (Cell next : {Cell{cell.row - 1, cell.col}, Cell{cell.row + 1, cell.col}, Cell{cell.row, cell.col - 1},
-                      Cell{cell.row, cell.col + 1}}) {
-        const PieceKeys* beside = board.piece(next);
-        if (beside && beside->hitByNeighbours && goals.wantsPiece(beside->key)) hit.push_back(next);
-    }
+    forEachGoalHitBeside(board, cell, goals, [&hit](Cell next) { hit.push_back(next); });
     return hit;
 }
 
@@ -126,11 +121,11 @@ int scoreSwap(BoardKeys& board, const SwapOutcome& swap, const Goals& goals) {
             markOf(cell) = kScored;
             score += kPerPiece + kPerGoal * goalsReachedAt(after, cell, goals);
             if (after.at(cell).piece.skill != SKILL_NONE) score += kPerSpecialSetOff;
-            for (Cell next : goalsHitBeside(after, cell, goals)) {
-                if (markOf(next) != kNone) continue;
+            forEachGoalHitBeside(after, cell, goals, [&](Cell next) {
+                if (markOf(next) != kNone) return;
                 markOf(next) = kHitBeside;
                 ++hitBeside;
-            }
+            });
         }
     }
     return score + kPerGoal * hitBeside;

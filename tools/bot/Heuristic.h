@@ -47,5 +47,15 @@ int goalsReachedAt(const BoardKeys& board, Cell cell, const Goals& goals);
 // The goal pieces beside `cell` (above, below, left, right) that removing its piece breaks by
 // a neighbour hit.
 std::vector<Cell> goalsHitBeside(const BoardKeys& board, Cell cell, const Goals& goals);
+// Visits them in that order, without listing them (the planner asks for every piece its lines remove).
+template <class Visit>
+void forEachGoalHitBeside(const BoardKeys& board, Cell cell, const Goals& goals, Visit visit) {
+    if (!board.at(cell).piece.hitsNeighbours) return;
+    for (Cell next : {Cell{cell.row - 1, cell.col}, Cell{cell.row + 1, cell.col}, Cell{cell.row, cell.col - 1},
+                      Cell{cell.row, cell.col + 1}}) {
+        const PieceKeys* beside = board.piece(next);
+        if (beside && beside->hitByNeighbours && goals.wantsPiece(beside->key)) visit(next);
+    }
+}
 
 }  // namespace kpxbot
