@@ -189,19 +189,25 @@ CellRun BoardKeys::runAfterSwap(Cell origin, bool across, Cell a, Cell b) const 
 }
 
 bool BoardKeys::makesLineAfterSwap(Cell a, Cell b) const {
-    const Exchange exchange = exchangeOf(a, b);
-    for (Cell cell : {b, a}) {
-        if (!contains(cell)) continue;
-        const int at = factsIndexOf(cell);
-        const RunFacts& start = factsAfter(at, exchange);
-        if (start.matchKey == kNoPiece || !start.startsRun) continue;
-        // Two more cells of the run make a line; a walk stops counting there.
-        for (int stride : {1, m_cols + 2}) {
-            const int before = reach(at, -stride, start, exchange, 2);
-            if (before + reach(at, stride, start, exchange, 2 - before) == 2) return true;
-        }
-    }
-    return false;
+    if (!contains(a) || !contains(b)) return false;  // a piece swapped off the board leaves its cell empty
+    const int first = factsIndexOf(a);
+    const int second = factsIndexOf(b);
+    return lineAt(second, first) || lineAt(first, second);
+}
+
+bool BoardKeys::lineAt(int at, int from) const {
+    const RunFacts& piece = m_facts[static_cast<size_t>(from)];
+    if (piece.matchKey == kNoPiece || !piece.startsRun) return false;
+    // Whether the cell at facts index `i` carries the run on (`from` holds the piece of `at`; a
+    // walk never comes back to `at`). Two cells beside `at` in a row or a column make a line.
+    const auto joins = [&](int i) {
+        const RunFacts& other = m_facts[static_cast<size_t>(i == from ? at : i)];
+        return other.matchKey == piece.matchKey && !other.removing;
+    };
+    const auto lineAlong = [&](int stride) {
+        return joins(at - stride) ? joins(at - 2 * stride) || joins(at + stride) : joins(at + stride) && joins(at + 2 * stride);
+    };
+    return lineAlong(1) || lineAlong(m_cols + 2);
 }
 
 }  // namespace kpxbot

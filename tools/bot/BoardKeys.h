@@ -171,6 +171,9 @@ private:
     // The run through `origin` as `run` lists it, on the board as it would be with the pieces of
     // the exchange's cells exchanged (the same cell twice: as it is).
     CellRun runThrough(Cell origin, bool across, Exchange exchange) const;
+    // With the pieces at facts indices `at` and `from` exchanged, a run of three or more passes
+    // through `at` (counting stops at a line: the planner asks for every pair).
+    bool lineAt(int at, int from) const;
 
     int m_rows = 0;
     int m_cols = 0;

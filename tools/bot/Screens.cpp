@@ -45,24 +45,22 @@ constexpr Named kNames[] = {
     {Screen::Lose, "lose"},     {Screen::Win, "win"},
 };
 
-// The screens over the game scene, topmost first as the level end opens them.
-constexpr struct {
-    int tag;
-    Screen screen;
-} kOverGame[] = {
-    {kpx_Scene::kWinTag, Screen::Win},
-    {kpx_Scene::kRateTag, Screen::Rating},
-    {kpx_Scene::kLoseTag, Screen::Lose},
-    {kpx_Scene::kRebornTag, Screen::Continue},
-    {kpx_Scene::kPauseTag, Screen::Pause},
-    {kpx_Scene::kItemDialogTag, Screen::BoosterShop},
-};
+// The screens over the game scene by their tags, topmost first as the level end opens them
+// (kNotOverGame: another child).
+constexpr Screen kOverGame[] = {Screen::Win,      Screen::Rating, Screen::Lose,
+                                Screen::Continue, Screen::Pause,  Screen::BoosterShop};
 constexpr int kNotOverGame = static_cast<int>(std::size(kOverGame));
 
 int overGameRank(int tag) {
-    for (int rank = 0; rank < kNotOverGame; ++rank)
-        if (kOverGame[rank].tag == tag) return rank;
-    return kNotOverGame;
+    switch (tag) {
+        case kpx_Scene::kWinTag: return 0;
+        case kpx_Scene::kRateTag: return 1;
+        case kpx_Scene::kLoseTag: return 2;
+        case kpx_Scene::kRebornTag: return 3;
+        case kpx_Scene::kPauseTag: return 4;
+        case kpx_Scene::kItemDialogTag: return 5;
+        default: return kNotOverGame;
+    }
 }
 
 // The topmost screen over the game scene; Game when none is. One pass over the scene's children
@@ -79,7 +77,7 @@ ScreenView overGame(kpx_Scene& scene) {
         }
     }
     if (!layer) return {Screen::Game, &scene};
-    const Screen screen = kOverGame[topmost].screen;
+    const Screen screen = kOverGame[topmost];
     // The rating prompt shows its continue face after a loss (read only once the prompt is up).
     if (screen == Screen::Rating && engine::SettingsStore::instance().getBoolForKey(kpx_keys::IS_FUHUO, false))
         return {Screen::RatingContinue, layer};

@@ -19,12 +19,6 @@ bool swappable(const BoardKeys& board, Cell from, Cell to) {
     return dragged && other && dragged->movable && other->movable;
 }
 
-// trySwap's verdict without listing the runs: the planner tries every pair, and most make nothing.
-bool isLegal(const BoardKeys& board, Cell from, Cell to) {
-    if (!swappable(board, from, to)) return false;
-    return combines(*board.piece(from), *board.piece(to)) || board.makesLineAfterSwap(from, to);
-}
-
 }  // namespace
 
 bool SwapOutcome::makesLine() const {
@@ -54,8 +48,13 @@ void legalSwaps(const BoardKeys& board, std::vector<SwapOutcome>& swaps) {
     swaps.clear();
     for (int r = 0; r < board.rows(); ++r) {
         for (int c = 0; c < board.cols(); ++c) {
+            const PieceKeys* dragged = board.piece({r, c});
+            if (!dragged || !dragged->movable) continue;
             for (Cell to : {Cell{r, c + 1}, Cell{r + 1, c}}) {
-                if (!isLegal(board, {r, c}, to)) continue;
+                // trySwap's verdict first, without listing the runs: most pairs make nothing.
+                const PieceKeys* other = board.piece(to);
+                if (!other || !other->movable) continue;
+                if (!combines(*dragged, *other) && !board.makesLineAfterSwap({r, c}, to)) continue;
                 bool legal = false;
                 SwapOutcome outcome = trySwap(board, {r, c}, to, legal);
                 if (legal) swaps.push_back(outcome);
