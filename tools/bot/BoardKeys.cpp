@@ -17,7 +17,7 @@ bool is(const std::string& flag, char value) { return flag.size() == 1 && flag[0
 
 // Copies a key into a cell read before: most cells hold the same kinds from one read to the
 // next, and comparing keys of a letter or two costs less than copying them.
-void copyKey(std::string& to, const std::string& from) {
+inline void copyKey(std::string& to, const std::string& from) {
     const size_t size = from.size();
     if (to.size() == size) {
         size_t i = 0;
