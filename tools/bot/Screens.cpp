@@ -91,19 +91,39 @@ bool isExactly(const engine::Node* node) {
     return typeid(*node) == typeid(Layer);
 }
 
-// The dialogs that open on the running scene itself, topmost first.
-ScreenView dialogOn(const engine::Scene& scene) {
-    engine::Node *reward = nullptr, *freeCoins = nullptr, *shop = nullptr;
+// What the bot looks for among the running scene's children, found in one pass (it asks every
+// frame): the dialogs that open on the scene itself, and the first child of each tag a screen is
+// found by (as a search by tag would find it).
+struct OnScene {
+    engine::Node* reward = nullptr;  // the dialogs, topmost first
+    engine::Node* freeCoins = nullptr;
+    engine::Node* shop = nullptr;
+    engine::Node* game = nullptr;  // by tag
+    engine::Node* gift = nullptr;
+    engine::Node* map = nullptr;
+    engine::Node* welcome = nullptr;
+};
+
+void keepFirst(engine::Node*& found, engine::Node* child) {
+    if (!found) found = child;
+}
+
+OnScene childrenOf(const engine::Scene& scene) {
+    OnScene on;
     for (engine::Node* child : scene.getChildren()) {
-        if (isExactly<kpx_Scene>(child)) continue;  // the game scene layer, beside them most frames
-        if (!reward && isExactly<kpx_RewardLayer>(child)) reward = child;
-        if (!freeCoins && isExactly<kpx_FreeCoins>(child)) freeCoins = child;
-        if (!shop && isExactly<kpx_BuyGold>(child)) shop = child;
+        switch (child->getTag()) {
+            case kpx_Scene::kSceneTag: keepFirst(on.game, child); break;
+            case kpx_LevelScene::kGiftTag: keepFirst(on.gift, child); break;
+            case kpx_LevelScene::kMapTag: keepFirst(on.map, child); break;
+            case kpx_Welcome::kWelcomeTag: keepFirst(on.welcome, child); break;
+            default: break;
+        }
+        if (isExactly<kpx_Scene>(child)) continue;  // the game scene layer, beside the dialogs most frames
+        if (!on.reward && isExactly<kpx_RewardLayer>(child)) on.reward = child;
+        if (!on.freeCoins && isExactly<kpx_FreeCoins>(child)) on.freeCoins = child;
+        if (!on.shop && isExactly<kpx_BuyGold>(child)) on.shop = child;
     }
-    if (reward) return {Screen::Reward, reward};
-    if (freeCoins) return {Screen::FreeCoins, freeCoins};
-    if (shop) return {Screen::Shop, shop};
-    return {};
+    return on;
 }
 
 engine::Node* loadingOn(const engine::Scene& scene) {
@@ -174,11 +194,14 @@ Outcome outcomeOf(Screen screen) {
 ScreenView currentScreen() {
     engine::Scene* running = engine::Director::instance().getRunningScene();
     if (!running) return {};
-    if (const ScreenView dialog = dialogOn(*running); dialog.layer) return dialog;
-    if (kpx_Scene* game = gameSceneOf(running->getChildByTag(kpx_Scene::kSceneTag))) return overGame(*game);
-    if (engine::Node* gift = running->getChildByTag(kpx_LevelScene::kGiftTag)) return {Screen::GiftBox, gift};
-    if (engine::Node* map = running->getChildByTag(kpx_LevelScene::kMapTag)) return {Screen::Map, map};
-    if (engine::Node* welcome = running->getChildByTag(kpx_Welcome::kWelcomeTag)) return {Screen::Welcome, welcome};
+    const OnScene on = childrenOf(*running);
+    if (on.reward) return {Screen::Reward, on.reward};
+    if (on.freeCoins) return {Screen::FreeCoins, on.freeCoins};
+    if (on.shop) return {Screen::Shop, on.shop};
+    if (kpx_Scene* game = gameSceneOf(on.game)) return overGame(*game);
+    if (on.gift) return {Screen::GiftBox, on.gift};
+    if (on.map) return {Screen::Map, on.map};
+    if (on.welcome) return {Screen::Welcome, on.welcome};
     if (engine::Node* loading = loadingOn(*running)) return {Screen::Loading, loading};
     return {};
 }
