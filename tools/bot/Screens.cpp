@@ -51,7 +51,12 @@ constexpr Screen kOverGame[] = {Screen::Win,      Screen::Rating, Screen::Lose,
                                 Screen::Continue, Screen::Pause,  Screen::BoosterShop};
 constexpr int kNotOverGame = static_cast<int>(std::size(kOverGame));
 
+// The lowest of those tags: most children of the game scene carry none of them, nor any as high.
+constexpr int kLowestOverGameTag = std::min({kpx_Scene::kWinTag, kpx_Scene::kRateTag, kpx_Scene::kLoseTag,
+                                             kpx_Scene::kRebornTag, kpx_Scene::kPauseTag, kpx_Scene::kItemDialogTag});
+
 int overGameRank(int tag) {
+    if (tag < kLowestOverGameTag) return kNotOverGame;
     switch (tag) {
         case kpx_Scene::kWinTag: return 0;
         case kpx_Scene::kRateTag: return 1;
