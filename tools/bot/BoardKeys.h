@@ -122,7 +122,7 @@ public:
     // Puts `keys` in `cell` (a board worked out from a level file rather than read); ignored
     // outside the board.
     void set(Cell cell, const CellKeys& keys);
-    // Exchanges the pieces of two cells, as a swap does (TrialSwap undoes it again).
+    // Exchanges the pieces of two cells, as a swap does.
     void swapPieces(Cell a, Cell b);
 
     // The run through `origin` along a row (across) or a column (down), `origin` first, as the
@@ -181,20 +181,6 @@ private:
     std::vector<RunFacts> m_facts;          // by facts index
     std::vector<std::string> m_matchKeys;   // the MatchKeys met so far, numbered in order
     CellKeys m_outside;
-};
-
-// Exchanges the pieces of two cells of a board for its own lifetime: a swap tried and taken back.
-class TrialSwap {
-public:
-    TrialSwap(BoardKeys& board, Cell a, Cell b) : m_board(board), m_a(a), m_b(b) { m_board.swapPieces(a, b); }
-    ~TrialSwap() { m_board.swapPieces(m_a, m_b); }
-    TrialSwap(const TrialSwap&) = delete;
-    TrialSwap& operator=(const TrialSwap&) = delete;
-
-private:
-    BoardKeys& m_board;
-    Cell m_a;
-    Cell m_b;
 };
 
 }  // namespace kpxbot

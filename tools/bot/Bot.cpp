@@ -61,7 +61,7 @@ bool strategyNamed(const std::string& name, Strategy& strategy) {
     return false;
 }
 
-std::optional<SwapOutcome> Bot::chooseOn(BoardKeys& board, const Goals& goals) {
+std::optional<SwapOutcome> Bot::choose(const BoardKeys& board, const Goals& goals) {
     legalSwaps(board, m_swaps);
     if (m_swaps.empty()) return std::nullopt;
     m_scores.clear();
@@ -92,7 +92,7 @@ Bot::Move Bot::plan(const kpx_Atlas& board, const Goals& goals) {
     const kpx_RemoveLogic* logic = board.getLogic();
     m_board.readFrom(board);
     if (logic && logic->getRemoveType() == REMOVE_LINE) return {std::nullopt, bestPath(m_board, goals)};
-    return {chooseOn(m_board, goals), {}};
+    return {choose(m_board, goals), {}};
 }
 
 void Bot::perform(const kpx_Atlas& board, const Move& move, Finger& finger) {

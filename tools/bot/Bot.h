@@ -47,7 +47,7 @@ public:
     static engine::Vec2 screenPoint(const kpx_Atlas& board, Cell cell);
 
     // The legal swap its strategy picks; none when no swap is legal.
-    std::optional<SwapOutcome> choose(BoardKeys board, const Goals& goals) { return chooseOn(board, goals); }
+    std::optional<SwapOutcome> choose(const BoardKeys& board, const Goals& goals);
     // Plays `swap` on `board` with `finger` (runs the frames the drag takes).
     static void perform(const kpx_Atlas& board, const SwapOutcome& swap, Finger& finger);
     // Draws `path` on `board` with `finger` (runs the frames the stroke takes).
@@ -67,8 +67,6 @@ public:
     const BoardKeys& lastBoard() const { return m_board; }
 
 private:
-    // As choose, on `board` (tried swaps are taken back).
-    std::optional<SwapOutcome> chooseOn(BoardKeys& board, const Goals& goals);
     uint64_t next();
 
     uint64_t m_state;

@@ -40,6 +40,19 @@ int specialMade(const PieceKeys& piece, const CellRun& across, const CellRun& do
     return longest == 4 ? kLineBlastMade : 0;
 }
 
+// The pieces of a board as they would be with the pieces of two cells exchanged, read without
+// exchanging them (tiles and overlays stay where they are).
+class AfterSwap {
+public:
+    AfterSwap(const BoardKeys& board, Cell a, Cell b) : m_board(board), m_a(a), m_b(b) {}
+    const PieceKeys* piece(Cell cell) const { return m_board.piece(cell == m_a ? m_b : cell == m_b ? m_a : cell); }
+
+private:
+    const BoardKeys& m_board;
+    Cell m_a;
+    Cell m_b;
+};
+
 enum Mark : unsigned char { kNone, kRemoved, kScored, kHitBeside };
 
 // A mark per cell, on the stack for any board a level may have (kMaxCells) and on the heap beyond:
@@ -79,17 +92,24 @@ Goals Goals::read(const kpx_GameLayer* hud) {
     return goals;
 }
 
-bool removalDamagesTile(const CellKeys& keys) {
-    return keys.tileHitByRemoval && !keys.overlayAbsorbsHit &&
-           (keys.tileHitKey == "ALL" || keys.tileHitKey == keys.piece.key);
+// Removing `piece` from the cell `keys` describes (its own piece, or one swapped in) damages its tile.
+bool removalDamagesTile(const CellKeys& keys, const PieceKeys& piece) {
+    return keys.tileHitByRemoval && !keys.overlayAbsorbsHit && (keys.tileHitKey == "ALL" || keys.tileHitKey == piece.key);
 }
+
+bool removalDamagesTile(const CellKeys& keys) { return removalDamagesTile(keys, keys.piece); }
 
 bool Goals::wantsPiece(const std::string& key) const { return pieces.count(key) > 0; }
 bool Goals::wantsTile(const std::string& key) const { return tiles.count(key) > 0; }
 
+// Open goals that removing `piece` from the cell `keys` describes reaches itself.
+int goalsReached(const PieceKeys& piece, const CellKeys& keys, const Goals& goals) {
+    return (goals.wantsPiece(piece.key) ? 1 : 0) + (goals.wantsTile(keys.tileKey) && removalDamagesTile(keys, piece) ? 1 : 0);
+}
+
 int goalsReachedAt(const BoardKeys& board, Cell cell, const Goals& goals) {
     const CellKeys& keys = board.at(cell);
-    return (goals.wantsPiece(keys.piece.key) ? 1 : 0) + (goals.wantsTile(keys.tileKey) && removalDamagesTile(keys) ? 1 : 0);
+    return goalsReached(keys.piece, keys, goals);
 }
 
 std::vector<Cell> goalsHitBeside(const BoardKeys& board, Cell cell, const Goals& goals) {
@@ -98,9 +118,8 @@ std::vector<Cell> goalsHitBeside(const BoardKeys& board, Cell cell, const Goals&
     return hit;
 }
 
-int scoreSwap(BoardKeys& board, const SwapOutcome& swap, const Goals& goals) {
-    TrialSwap trial(board, swap.from, swap.to);
-    const BoardKeys& after = board;
+int scoreSwap(const BoardKeys& board, const SwapOutcome& swap, const Goals& goals) {
+    const AfterSwap after(board, swap.from, swap.to);
     const PieceKeys& dragged = *after.piece(swap.to);
     const PieceKeys& other = *after.piece(swap.from);
     if (swap.combination) return kCombination + worth(dragged.skill) + worth(other.skill);
@@ -108,8 +127,8 @@ int scoreSwap(BoardKeys& board, const SwapOutcome& swap, const Goals& goals) {
     int score = specialMade(dragged, swap.runs[0], swap.runs[1]) + specialMade(other, swap.runs[2], swap.runs[3]);
     // Each cell counts once: marked by index as removed by a line (then as scored, in the order
     // the lines list them), or as a goal piece hit beside one.
-    CellMarks marks(after.rows() * after.cols());
-    const auto markOf = [&marks, cols = after.cols()](Cell cell) -> Mark& { return marks[cell.row * cols + cell.col]; };
+    CellMarks marks(board.rows() * board.cols());
+    const auto markOf = [&marks, cols = board.cols()](Cell cell) -> Mark& { return marks[cell.row * cols + cell.col]; };
     for (const CellRun& run : swap.runs)
         if (run.size() >= 3)
             for (Cell cell : run) markOf(cell) = kRemoved;
@@ -119,8 +138,9 @@ int scoreSwap(BoardKeys& board, const SwapOutcome& swap, const Goals& goals) {
         for (Cell cell : run) {
             if (markOf(cell) != kRemoved) continue;
             markOf(cell) = kScored;
-            score += kPerPiece + kPerGoal * goalsReachedAt(after, cell, goals);
-            if (after.at(cell).piece.skill != SKILL_NONE) score += kPerSpecialSetOff;
+            const PieceKeys& removed = *after.piece(cell);
+            score += kPerPiece + kPerGoal * goalsReached(removed, board.at(cell), goals);
+            if (removed.skill != SKILL_NONE) score += kPerSpecialSetOff;
             forEachGoalHitBeside(after, cell, goals, [&](Cell next) {
                 if (markOf(next) != kNone) return;
                 markOf(next) = kHitBeside;

@@ -70,7 +70,7 @@ std::vector<Cell> linesOn(const BoardKeys& board) {
     return std::vector<Cell>(cells.begin(), cells.end());
 }
 
-int scoreWithCascade(BoardKeys& board, const SwapOutcome& swap, const Goals& goals) {
+int scoreWithCascade(const BoardKeys& board, const SwapOutcome& swap, const Goals& goals) {
     int score = scoreSwap(board, swap, goals);
     if (swap.combination || !swap.makesLine()) return score;  // a blast's reach is beyond this view
     const BoardKeys after = afterFall(board, swap);
