@@ -103,7 +103,7 @@ private:
 
 class BoardKeys {
 public:
-    BoardKeys() { resize(0, 0); }
+    BoardKeys() = default;
     BoardKeys(int rows, int cols) { resize(rows, cols); }
     // Reads every cell of `board`; needs the board's play-mode engine for movability.
     static BoardKeys read(const kpx_Atlas& board);
