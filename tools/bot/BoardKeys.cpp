@@ -164,13 +164,12 @@ inline const BoardKeys::RunFacts& BoardKeys::factsAfter(int i, Exchange exchange
     return m_facts[static_cast<size_t>(source)];
 }
 
-inline int BoardKeys::reach(int at, int stride, const RunFacts& piece, Exchange exchange, int most) const {
+inline int BoardKeys::reach(int at, int stride, const RunFacts& piece, Exchange exchange) const {
     int cells = 0;
-    for (int i = at + stride; cells < most; i += stride, ++cells) {
+    for (int i = at + stride;; i += stride, ++cells) {
         const RunFacts& other = factsAfter(i, exchange);
-        if (other.matchKey != piece.matchKey || other.removing) break;
+        if (other.matchKey != piece.matchKey || other.removing) return cells;
     }
-    return cells;
 }
 
 CellRun BoardKeys::runThrough(Cell origin, bool across, Exchange exchange) const {
@@ -180,8 +179,7 @@ CellRun BoardKeys::runThrough(Cell origin, bool across, Exchange exchange) const
     if (start.matchKey == kNoPiece) return {};
     if (!start.startsRun) return {origin, across, 0, 0};
     const int stride = across ? 1 : m_cols + 2;
-    const int most = across ? m_cols : m_rows;
-    return {origin, across, reach(at, -stride, start, exchange, most), reach(at, stride, start, exchange, most)};
+    return {origin, across, reach(at, -stride, start, exchange), reach(at, stride, start, exchange)};
 }
 
 CellRun BoardKeys::runAfterSwap(Cell origin, bool across, Cell a, Cell b) const {

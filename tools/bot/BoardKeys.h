@@ -68,7 +68,7 @@ public:
 
     class Iterator {
     public:
-        using iterator_category = std::forward_iterator_tag;
+        using iterator_category = std::input_iterator_tag;  // cells are worked out, not stored
         using value_type = Cell;
         using difference_type = std::ptrdiff_t;
         using pointer = const Cell*;
@@ -165,9 +165,9 @@ private:
     // exchanged (slot 0, outside the board, is empty).
     const RunFacts& factsAfter(int i, Exchange exchange) const;
     // How many cells beyond facts index `at`, going by `stride` (negative: backwards), carry the
-    // run of `piece` on, with the exchange made; at most `most`. A walk stops at another MatchKey,
-    // a piece being removed, or the empty border.
-    int reach(int at, int stride, const RunFacts& piece, Exchange exchange, int most) const;
+    // run of `piece` on, with the exchange made. A walk stops at another MatchKey, a piece being
+    // removed, or the empty border.
+    int reach(int at, int stride, const RunFacts& piece, Exchange exchange) const;
     // The run through `origin` as `run` lists it, on the board as it would be with the pieces of
     // the exchange's cells exchanged (the same cell twice: as it is).
     CellRun runThrough(Cell origin, bool across, Exchange exchange) const;
