@@ -6,6 +6,7 @@
 namespace {
 
 using kpxtest::BotTest;
+using kpxtest::cellText;
 
 struct SwapCase {
     const char* name;
@@ -58,6 +59,59 @@ TEST_F(BotTest, RunsAreReadThroughBothPiecesAtTheirNewCells) {
     EXPECT_EQ(sizes, (std::vector<size_t>{1, 1, 4, 1}));
     EXPECT_FALSE(swap.combination);
     EXPECT_TRUE(swap.makesLine());
+}
+
+// The run through `origin` with the pieces of `a` and `b` exchanged, read off the pieces' MatchKey
+// strings cell by cell.
+std::vector<kpxbot::Cell> runByKeys(kpxbot::BoardKeys keys, kpxbot::Cell origin, bool across, kpxbot::Cell a,
+                                    kpxbot::Cell b) {
+    keys.swapPieces(a, b);
+    const kpxbot::PieceKeys* start = keys.piece(origin);
+    if (!start) return {};
+    std::vector<kpxbot::Cell> run{origin};
+    if (!start->matches || start->ignoreCheck) return run;
+    for (int step : {-1, 1}) {
+        for (kpxbot::Cell at = origin;;) {
+            at = across ? kpxbot::Cell{at.row, at.col + step} : kpxbot::Cell{at.row + step, at.col};
+            const kpxbot::PieceKeys* next = keys.piece(at);
+            if (!next || next->matchKey != start->matchKey || next->removing) break;
+            run.push_back(at);
+        }
+    }
+    return run;
+}
+
+// Every run through every cell, for every swap of neighbours on a board of six colours and a crate
+// with holes on its edges: the board's numbered keys and edges find what the key strings find.
+TEST_F(BotTest, RunsAfterEverySwapAreThoseTheKeysMake) {
+    kpxtest::MatchAtlas* atlas = board("ABCDEF/BBDEFA/CCDWAB/DEFFAA/AFCDEA", "", "", "XXXXXX/XXXXXX/OXXXXX/XXXXXX/XXXXXO");
+    const kpxbot::BoardKeys keys = kpxbot::BoardKeys::read(*atlas);
+    int lines = 0;
+    for (int r = 0; r < keys.rows(); ++r) {
+        for (int c = 0; c < keys.cols(); ++c) {
+            for (kpxbot::Cell b : {kpxbot::Cell{r, c + 1}, kpxbot::Cell{r + 1, c}}) {
+                const kpxbot::Cell a{r, c};
+                if (!keys.contains(b)) continue;
+                bool line = false;
+                for (int row = 0; row < keys.rows(); ++row) {
+                    for (int col = 0; col < keys.cols(); ++col) {
+                        for (bool across : {true, false}) {
+                            const kpxbot::CellRun run = keys.runAfterSwap({row, col}, across, a, b);
+                            const std::vector<kpxbot::Cell> listed(run.begin(), run.end());
+                            const std::vector<kpxbot::Cell> expected = runByKeys(keys, {row, col}, across, a, b);
+                            ASSERT_EQ(listed, expected) << cellText(a) << ">" << cellText(b) << " at "
+                                                        << cellText({row, col}) << (across ? " across" : " down");
+                            line = line || ((kpxbot::Cell{row, col} == a || kpxbot::Cell{row, col} == b) &&
+                                            expected.size() >= 3);
+                        }
+                    }
+                }
+                EXPECT_EQ(keys.makesLineAfterSwap(a, b), line) << cellText(a) << ">" << cellText(b);
+                lines += line;
+            }
+        }
+    }
+    EXPECT_GE(lines, 4);  // the board has lines to find
 }
 
 }  // namespace

@@ -307,13 +307,13 @@ private:
     bool onGame(const ScreenView& view) {
         const kpx_Scene& scene = *static_cast<const kpx_Scene*>(view.layer);  // nothing is open over it
         kpx_Atlas* board = scene.getBoard();
-        if (m_awaitingRest && board && Bot::boardAtRest(*board)) {
+        if (m_awaitingRest && board && m_session.boardAtRest(*board)) {
             settle(view);
             m_awaitingRest = false;
         }
         // The engine scans for lines in its own update: a board that has just come to rest may still
         // clear a line that the fall made, so the finger waits until a frame has passed at rest.
-        m_quietFrames = !m_awaitingRest && GameSession::takesSwapUncovered(scene) ? m_quietFrames + 1 : 0;
+        m_quietFrames = !m_awaitingRest && m_session.takesSwapUncovered(scene) ? m_quietFrames + 1 : 0;
         if (m_quietFrames < 2) return false;
         shootScreen();
         if (m_leaving) {  // the run's last tap has led to a new game
@@ -328,7 +328,7 @@ private:
         }
         const Goals goals = Goals::read(m_session.hud());
         const Bot::Move move = m_bot.plan(*board, goals);
-        if (m_options.boosters && reachForBooster(view, *board, BoardKeys::read(*board), goals, !move.empty()))
+        if (m_options.boosters && reachForBooster(view, *board, m_bot.lastBoard(), goals, !move.empty()))
             return true;
         if (move.empty()) return false;
         m_movesLeftBeforeDrag = m_session.hud() ? m_session.hud()->getMovesLeft() : 0;

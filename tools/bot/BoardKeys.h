@@ -6,6 +6,8 @@
 // Lifetime: a plain value, independent of the board it was read from. Cells outside the board
 // read as empty.
 
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,13 +48,67 @@ struct CellKeys {
     bool overlayAbsorbsHit = false;   // an overlay takes a removal's hit without passing it on
 };
 
+// A run as the engine collects it (BoardKeys::run): the origin first, then the cells before it
+// along its row or column (nearest first), then those after it (nearest first). A run is one
+// stretch of a row or a column, so it is held as its origin and two counts: the planner lists the
+// runs of every swap it tries without allocating.
+class CellRun {
+public:
+    CellRun() = default;  // empty: no piece at the origin
+    CellRun(Cell origin, bool across, int before, int after)
+        : m_origin(origin), m_across(across), m_before(before), m_size(1 + before + after) {}
+
+    size_t size() const { return static_cast<size_t>(m_size); }
+    bool empty() const { return m_size == 0; }
+    Cell operator[](size_t i) const {
+        const int n = static_cast<int>(i);
+        const int step = n <= m_before ? -n : n - m_before;  // from the origin along the line
+        return m_across ? Cell{m_origin.row, m_origin.col + step} : Cell{m_origin.row + step, m_origin.col};
+    }
+
+    class Iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;  // cells are worked out, not stored
+        using value_type = Cell;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Cell*;
+        using reference = Cell;
+        Iterator(const CellRun& run, size_t at) : m_run(&run), m_at(at) {}
+        Cell operator*() const { return (*m_run)[m_at]; }
+        Iterator& operator++() {
+            ++m_at;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++m_at;
+            return before;
+        }
+        bool operator==(const Iterator& other) const { return m_at == other.m_at; }
+        bool operator!=(const Iterator& other) const { return m_at != other.m_at; }
+
+    private:
+        const CellRun* m_run;
+        size_t m_at;
+    };
+    Iterator begin() const { return {*this, 0}; }
+    Iterator end() const { return {*this, size()}; }
+
+private:
+    Cell m_origin;
+    bool m_across = true;
+    int m_before = 0;
+    int m_size = 0;
+};
+
 class BoardKeys {
 public:
     BoardKeys() = default;
-    BoardKeys(int rows, int cols)
-        : m_rows(rows), m_cols(cols), m_cells(static_cast<size_t>(rows * cols)), m_facts(m_cells.size()) {}
+    BoardKeys(int rows, int cols) { resize(rows, cols); }
     // Reads every cell of `board`; needs the board's play-mode engine for movability.
     static BoardKeys read(const kpx_Atlas& board);
+    // The same into this copy, reusing its storage (the bot reads the board before every move).
+    void readFrom(const kpx_Atlas& board);
 
     int rows() const { return m_rows; }
     int cols() const { return m_cols; }
@@ -66,16 +122,16 @@ public:
     // Puts `keys` in `cell` (a board worked out from a level file rather than read); ignored
     // outside the board.
     void set(Cell cell, const CellKeys& keys);
-    // Exchanges the pieces of two cells, as a swap does (TrialSwap undoes it again).
+    // Exchanges the pieces of two cells, as a swap does.
     void swapPieces(Cell a, Cell b);
 
     // The run through `origin` along a row (across) or a column (down), `origin` first, as the
     // engine collects it: a direction stops at an empty cell, another MatchKey or a piece being
     // removed; an origin that does not match, or is left out of checks, is a run of one. Empty
     // for an empty cell.
-    std::vector<Cell> run(Cell origin, bool across) const;
+    CellRun run(Cell origin, bool across) const { return runAfterSwap(origin, across, origin, origin); }
     // That run as it would be with the pieces of `a` and `b` exchanged, without exchanging them.
-    std::vector<Cell> runAfterSwap(Cell origin, bool across, Cell a, Cell b) const;
+    CellRun runAfterSwap(Cell origin, bool across, Cell a, Cell b) const;
     // With the pieces of `a` and `b` exchanged, a run of three or more passes through either of
     // them, across or down (worked out without listing the runs: the planner asks for every pair).
     bool makesLineAfterSwap(Cell a, Cell b) const;
@@ -90,39 +146,41 @@ private:
     };
     static constexpr int kNoPiece = -1;
 
+    void resize(int rows, int cols);
     size_t indexOf(Cell cell) const { return static_cast<size_t>(cell.row * m_cols + cell.col); }
+    // The facts are laid out with a border of empty cells all round the board, so that a walk
+    // along a row or a column stops at the edge as it stops at an empty cell. Slot 0, a corner of
+    // the border, stands for any cell outside the board.
+    int factsIndexOf(Cell cell) const { return contains(cell) ? (cell.row + 1) * (m_cols + 2) + cell.col + 1 : 0; }
     void refreshFacts(Cell cell);
-    // Two cells whose pieces are taken as exchanged, by index (-1: outside the board).
+    void refreshFacts(Cell cell, int matchKey);
+    int matchKeyNumber(const std::string& matchKey);
+    // Two cells whose pieces are taken as exchanged, by facts index.
     struct Exchange {
         int first;
         int second;
     };
-    Exchange exchangeOf(Cell a, Cell b) const;
-    // Visits the run through `origin` as `run` lists it, on the board as it would be with the
-    // pieces of the exchange's cells exchanged (the same cell twice: as it is).
-    template <class Visit>
-    void forEachInRun(Cell origin, bool across, Exchange exchange, Visit visit) const;
+    Exchange exchangeOf(Cell a, Cell b) const { return {factsIndexOf(a), factsIndexOf(b)}; }
+    // The facts of the piece at facts index `i` once the pieces of the exchange's cells are
+    // exchanged (slot 0, outside the board, is empty).
+    const RunFacts& factsAfter(int i, Exchange exchange) const;
+    // How many cells beyond facts index `at`, going by `stride` (negative: backwards), carry the
+    // run of `piece` on, with the exchange made. A walk stops at another MatchKey, a piece being
+    // removed, or the empty border.
+    int reach(int at, int stride, const RunFacts& piece, Exchange exchange) const;
+    // The run through `origin` as `run` lists it, on the board as it would be with the pieces of
+    // the exchange's cells exchanged (the same cell twice: as it is).
+    CellRun runThrough(Cell origin, bool across, Exchange exchange) const;
+    // With the pieces at facts indices `at` and `from` exchanged, a run of three or more passes
+    // through `at` (counting stops at a line: the planner asks for every pair).
+    bool lineAt(int at, int from) const;
 
     int m_rows = 0;
     int m_cols = 0;
     std::vector<CellKeys> m_cells;
-    std::vector<RunFacts> m_facts;          // by cell index
+    std::vector<RunFacts> m_facts;          // by facts index
     std::vector<std::string> m_matchKeys;   // the MatchKeys met so far, numbered in order
     CellKeys m_outside;
-};
-
-// Exchanges the pieces of two cells of a board for its own lifetime: a swap tried and taken back.
-class TrialSwap {
-public:
-    TrialSwap(BoardKeys& board, Cell a, Cell b) : m_board(board), m_a(a), m_b(b) { m_board.swapPieces(a, b); }
-    ~TrialSwap() { m_board.swapPieces(m_a, m_b); }
-    TrialSwap(const TrialSwap&) = delete;
-    TrialSwap& operator=(const TrialSwap&) = delete;
-
-private:
-    BoardKeys& m_board;
-    Cell m_a;
-    Cell m_b;
 };
 
 }  // namespace kpxbot

@@ -1,5 +1,6 @@
 #include "Bot.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Lookahead.h"
@@ -17,9 +18,12 @@ bool pieceAtRest(const kpx_Obj& obj) {
 
 }  // namespace
 
-bool Bot::boardAtRest(const kpx_Atlas& board) {
+bool Bot::engineTakesTouches(const kpx_Atlas& board) {
     const kpx_RemoveLogic* logic = board.getLogic();
-    if (!logic || logic->isStalemateMoving() || !logic->getCanTouch()) return false;
+    return logic && !logic->isStalemateMoving() && logic->getCanTouch();
+}
+
+bool Bot::cellsAtRest(const kpx_Atlas& board) {
     for (int r = 0; r < board.getRows(); ++r) {
         for (int c = 0; c < board.getCols(); ++c) {
             const kpx_Obj* obj = board.getObj(r, c);
@@ -57,21 +61,21 @@ bool strategyNamed(const std::string& name, Strategy& strategy) {
     return false;
 }
 
-std::optional<SwapOutcome> Bot::choose(BoardKeys board, const Goals& goals) {
-    std::vector<SwapOutcome> best;
-    int bestScore = 0;
-    for (SwapOutcome& swap : legalSwaps(board)) {
-        const int score = m_strategy == Strategy::Random      ? 0
-                          : m_strategy == Strategy::Lookahead ? scoreWithCascade(board, swap, goals)
-                                                              : scoreSwap(board, swap, goals);
-        if (best.empty() || score > bestScore) {
-            best.clear();
-            bestScore = score;
-        }
-        if (score == bestScore) best.push_back(std::move(swap));
+std::optional<SwapOutcome> Bot::choose(const BoardKeys& board, const Goals& goals) {
+    legalSwaps(board, m_swaps);
+    if (m_swaps.empty()) return std::nullopt;
+    m_scores.clear();
+    for (const SwapOutcome& swap : m_swaps) {
+        m_scores.push_back(m_strategy == Strategy::Random      ? 0
+                           : m_strategy == Strategy::Lookahead ? scoreWithCascade(board, swap, goals)
+                                                               : scoreSwap(board, swap, goals));
     }
-    if (best.empty()) return std::nullopt;
-    return best[next() % best.size()];
+    // The best score's swaps in cell order; the generator picks one of them.
+    const int bestScore = *std::max_element(m_scores.begin(), m_scores.end());
+    const auto ties = static_cast<uint64_t>(std::count(m_scores.begin(), m_scores.end(), bestScore));
+    uint64_t pick = next() % ties;
+    for (size_t i = 0;; ++i)
+        if (m_scores[i] == bestScore && pick-- == 0) return m_swaps[i];
 }
 
 void Bot::perform(const kpx_Atlas& board, const SwapOutcome& swap, Finger& finger) {
@@ -86,8 +90,9 @@ void Bot::perform(const kpx_Atlas& board, const Path& path, Finger& finger) {
 
 Bot::Move Bot::plan(const kpx_Atlas& board, const Goals& goals) {
     const kpx_RemoveLogic* logic = board.getLogic();
-    if (logic && logic->getRemoveType() == REMOVE_LINE) return {std::nullopt, bestPath(BoardKeys::read(board), goals)};
-    return {choose(BoardKeys::read(board), goals), {}};
+    m_board.readFrom(board);
+    if (logic && logic->getRemoveType() == REMOVE_LINE) return {std::nullopt, bestPath(m_board, goals)};
+    return {choose(m_board, goals), {}};
 }
 
 void Bot::perform(const kpx_Atlas& board, const Move& move, Finger& finger) {

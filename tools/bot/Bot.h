@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "BoardKeys.h"
 #include "Finger.h"
@@ -36,13 +37,17 @@ public:
 
     // The board's engine takes touches, no reshuffle runs, and nothing moves, is marked or is
     // being removed (pieces, tiles, overlays).
-    static bool boardAtRest(const kpx_Atlas& board);
+    static bool boardAtRest(const kpx_Atlas& board) { return engineTakesTouches(board) && cellsAtRest(board); }
+    // The first half of that: the board's engine takes touches and no reshuffle runs.
+    static bool engineTakesTouches(const kpx_Atlas& board);
+    // The second half, a walk over every cell.
+    static bool cellsAtRest(const kpx_Atlas& board);
     // The centre of a cell's piece in screen (design) points, through the node's world
     // transform; the cell must hold a piece.
     static engine::Vec2 screenPoint(const kpx_Atlas& board, Cell cell);
 
     // The legal swap its strategy picks; none when no swap is legal.
-    std::optional<SwapOutcome> choose(BoardKeys board, const Goals& goals);
+    std::optional<SwapOutcome> choose(const BoardKeys& board, const Goals& goals);
     // Plays `swap` on `board` with `finger` (runs the frames the drag takes).
     static void perform(const kpx_Atlas& board, const SwapOutcome& swap, Finger& finger);
     // Draws `path` on `board` with `finger` (runs the frames the stroke takes).
@@ -58,12 +63,18 @@ public:
     static void perform(const kpx_Atlas& board, const Move& move, Finger& finger);
     // Chooses and plays a move on a board at rest; false (and nothing played) when there is none.
     bool playMove(const kpx_Atlas& board, const Goals& goals, Finger& finger);
+    // The board as the last plan read it.
+    const BoardKeys& lastBoard() const { return m_board; }
 
 private:
     uint64_t next();
 
     uint64_t m_state;
     Strategy m_strategy;
+    // Kept from one plan to the next, so that planning a move allocates nothing once warm.
+    BoardKeys m_board;
+    std::vector<SwapOutcome> m_swaps;
+    std::vector<int> m_scores;
 };
 
 }  // namespace kpxbot

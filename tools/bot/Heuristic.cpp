@@ -1,9 +1,11 @@
 #include "Heuristic.h"
 
 #include <algorithm>
+#include <array>
 
 #include "kpx_GameLayer.h"
 #include "kpx_Grid.h"
+#include "kpx_LevelData.h"
 
 namespace kpxbot {
 namespace {
@@ -30,13 +32,47 @@ int worth(SkillType skill) {
 }
 
 // The special a swapped piece's two runs make, as the engine's line rules decide it.
-int specialMade(const PieceKeys& piece, const std::vector<Cell>& across, const std::vector<Cell>& down) {
+int specialMade(const PieceKeys& piece, const CellRun& across, const CellRun& down) {
     if (!piece.makesSpecial) return 0;
     const size_t longest = std::max(across.size(), down.size());
     if (longest >= 5) return kColourClearerMade;
     if (across.size() >= 3 && down.size() >= 3) return kDiagonalMade;
     return longest == 4 ? kLineBlastMade : 0;
 }
+
+// The pieces of a board as they would be with the pieces of two cells exchanged, read without
+// exchanging them (tiles and overlays stay where they are).
+class AfterSwap {
+public:
+    AfterSwap(const BoardKeys& board, Cell a, Cell b) : m_board(board), m_a(a), m_b(b) {}
+    const PieceKeys* piece(Cell cell) const { return m_board.piece(cell == m_a ? m_b : cell == m_b ? m_a : cell); }
+
+private:
+    const BoardKeys& m_board;
+    Cell m_a;
+    Cell m_b;
+};
+
+enum Mark : unsigned char { kNone, kRemoved, kScored, kHitBeside };
+
+// A mark per cell, on the stack for any board a level may have (kMaxCells) and on the heap beyond:
+// the planner scores every legal swap before each move.
+class CellMarks {
+public:
+    explicit CellMarks(int cells) : m_marks(m_onStack.data()) {
+        if (cells <= static_cast<int>(m_onStack.size())) return;
+        m_onHeap.assign(static_cast<size_t>(cells), kNone);
+        m_marks = m_onHeap.data();
+    }
+    CellMarks(const CellMarks&) = delete;
+    CellMarks& operator=(const CellMarks&) = delete;
+    Mark& operator[](int index) { return m_marks[index]; }
+
+private:
+    std::array<Mark, kpx_LevelData::kMaxCells> m_onStack{};
+    std::vector<Mark> m_onHeap;
+    Mark* m_marks;
+};
 
 template <class Goal>
 void addOpen(std::map<std::string, int>& open, const std::vector<Goal*>& icons) {
@@ -56,62 +92,60 @@ Goals Goals::read(const kpx_GameLayer* hud) {
     return goals;
 }
 
-bool removalDamagesTile(const CellKeys& keys) {
-    return keys.tileHitByRemoval && !keys.overlayAbsorbsHit &&
-           (keys.tileHitKey == "ALL" || keys.tileHitKey == keys.piece.key);
+// Removing `piece` from the cell `keys` describes (its own piece, or one swapped in) damages its tile.
+bool removalDamagesTile(const CellKeys& keys, const PieceKeys& piece) {
+    return keys.tileHitByRemoval && !keys.overlayAbsorbsHit && (keys.tileHitKey == "ALL" || keys.tileHitKey == piece.key);
 }
+
+bool removalDamagesTile(const CellKeys& keys) { return removalDamagesTile(keys, keys.piece); }
 
 bool Goals::wantsPiece(const std::string& key) const { return pieces.count(key) > 0; }
 bool Goals::wantsTile(const std::string& key) const { return tiles.count(key) > 0; }
 
+// Open goals that removing `piece` from the cell `keys` describes reaches itself.
+int goalsReached(const PieceKeys& piece, const CellKeys& keys, const Goals& goals) {
+    return (goals.wantsPiece(piece.key) ? 1 : 0) + (goals.wantsTile(keys.tileKey) && removalDamagesTile(keys, piece) ? 1 : 0);
+}
+
 int goalsReachedAt(const BoardKeys& board, Cell cell, const Goals& goals) {
     const CellKeys& keys = board.at(cell);
-    return (goals.wantsPiece(keys.piece.key) ? 1 : 0) + (removalDamagesTile(keys) && goals.wantsTile(keys.tileKey) ? 1 : 0);
+    return goalsReached(keys.piece, keys, goals);
 }
 
 std::vector<Cell> goalsHitBeside(const BoardKeys& board, Cell cell, const Goals& goals) {
     std::vector<Cell> hit;
-    if (!board.at(cell).piece.hitsNeighbours) return hit;
-    for (Cell next : {Cell{cell.row - 1, cell.col}, Cell{cell.row + 1, cell.col}, Cell{cell.row, cell.col - 1},
-                      Cell{cell.row, cell.col + 1}}) {
-        const PieceKeys* beside = board.piece(next);
-        if (beside && beside->hitByNeighbours && goals.wantsPiece(beside->key)) hit.push_back(next);
-    }
+    forEachGoalHitBeside(board, cell, goals, [&hit](Cell next) { hit.push_back(next); });
     return hit;
 }
 
-int scoreSwap(BoardKeys& board, const SwapOutcome& swap, const Goals& goals) {
-    TrialSwap trial(board, swap.from, swap.to);
-    const BoardKeys& after = board;
+int scoreSwap(const BoardKeys& board, const SwapOutcome& swap, const Goals& goals) {
+    const AfterSwap after(board, swap.from, swap.to);
     const PieceKeys& dragged = *after.piece(swap.to);
     const PieceKeys& other = *after.piece(swap.from);
     if (swap.combination) return kCombination + worth(dragged.skill) + worth(other.skill);
 
     int score = specialMade(dragged, swap.runs[0], swap.runs[1]) + specialMade(other, swap.runs[2], swap.runs[3]);
-    // Each cell counts once: marked by index as removed by a line, or as a goal piece hit beside one.
-    enum Mark : unsigned char { kNone, kRemoved, kHitBeside };
-    std::vector<Mark> marks(static_cast<size_t>(after.rows() * after.cols()), kNone);
-    const auto markOf = [&marks, cols = after.cols()](Cell cell) -> Mark& {
-        return marks[static_cast<size_t>(cell.row * cols + cell.col)];
-    };
-    std::vector<Cell> removed;
-    removed.reserve(swap.runs[0].size() + swap.runs[1].size() + swap.runs[2].size() + swap.runs[3].size());
-    for (const std::vector<Cell>& run : swap.runs) {
+    // Each cell counts once: marked by index as removed by a line (then as scored, in the order
+    // the lines list them), or as a goal piece hit beside one.
+    CellMarks marks(board.rows() * board.cols());
+    const auto markOf = [&marks, cols = board.cols()](Cell cell) -> Mark& { return marks[cell.row * cols + cell.col]; };
+    for (const CellRun& run : swap.runs)
+        if (run.size() >= 3)
+            for (Cell cell : run) markOf(cell) = kRemoved;
+    int hitBeside = 0;
+    for (const CellRun& run : swap.runs) {
         if (run.size() < 3) continue;
         for (Cell cell : run) {
-            if (markOf(cell) != kNone) continue;
-            markOf(cell) = kRemoved;
-            removed.push_back(cell);
-        }
-    }
-    int hitBeside = 0;
-    for (Cell cell : removed) {
-        score += kPerPiece + kPerGoal * goalsReachedAt(after, cell, goals);
-        if (after.at(cell).piece.skill != SKILL_NONE) score += kPerSpecialSetOff;
-        for (Cell next : goalsHitBeside(after, cell, goals)) {
-            if (markOf(next) != kNone) continue;
-            markOf(next) = kHitBeside;
-            ++hitBeside;
+            if (markOf(cell) != kRemoved) continue;
+            markOf(cell) = kScored;
+            const PieceKeys& removed = *after.piece(cell);
+            score += kPerPiece + kPerGoal * goalsReached(removed, board.at(cell), goals);
+            if (removed.skill != SKILL_NONE) score += kPerSpecialSetOff;
+            forEachGoalHitBeside(after, cell, goals, [&](Cell next) {
+                if (markOf(next) != kNone) return;
+                markOf(next) = kHitBeside;
+                ++hitBeside;
+            });
         }
     }
     return score + kPerGoal * hitBeside;

@@ -38,8 +38,8 @@ struct Goals {
 // Removing the piece of `cell` damages its tile (no overlay takes the hit, the tile answers to it).
 bool removalDamagesTile(const CellKeys& keys);
 
-// The swap is tried on `board`, which is left as it was.
-int scoreSwap(BoardKeys& board, const SwapOutcome& swap, const Goals& goals);
+// Worked out on `board` as it would be after the swap, without making it.
+int scoreSwap(const BoardKeys& board, const SwapOutcome& swap, const Goals& goals);
 
 // Open goals that removing the piece of `cell` reaches itself: the piece, and the goal tile that
 // the removal damages (no overlay absorbing the hit). 0, 1 or 2.
@@ -47,5 +47,17 @@ int goalsReachedAt(const BoardKeys& board, Cell cell, const Goals& goals);
 // The goal pieces beside `cell` (above, below, left, right) that removing its piece breaks by
 // a neighbour hit.
 std::vector<Cell> goalsHitBeside(const BoardKeys& board, Cell cell, const Goals& goals);
+// Visits them in that order, without listing them (the planner asks for every piece its lines
+// remove); `board` is anything that answers piece(Cell) as BoardKeys does.
+template <class Board, class Visit>
+void forEachGoalHitBeside(const Board& board, Cell cell, const Goals& goals, Visit visit) {
+    const PieceKeys* removed = board.piece(cell);
+    if (!removed || !removed->hitsNeighbours) return;
+    for (Cell next : {Cell{cell.row - 1, cell.col}, Cell{cell.row + 1, cell.col}, Cell{cell.row, cell.col - 1},
+                      Cell{cell.row, cell.col + 1}}) {
+        const PieceKeys* beside = board.piece(next);
+        if (beside && beside->hitByNeighbours && goals.wantsPiece(beside->key)) visit(next);
+    }
+}
 
 }  // namespace kpxbot

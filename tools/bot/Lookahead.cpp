@@ -50,7 +50,7 @@ void fall(BoardKeys& board) {
 BoardKeys afterFall(const BoardKeys& board, const SwapOutcome& swap) {
     BoardKeys after = board;
     after.swapPieces(swap.from, swap.to);
-    for (const std::vector<Cell>& run : swap.runs)
+    for (const CellRun& run : swap.runs)
         if (run.size() >= 3)
             for (Cell cell : run) clear(after, cell);
     fall(after);
@@ -62,7 +62,7 @@ std::vector<Cell> linesOn(const BoardKeys& board) {
     for (int r = 0; r < board.rows(); ++r) {
         for (int c = 0; c < board.cols(); ++c) {
             for (bool across : {true, false}) {
-                const std::vector<Cell> run = board.run({r, c}, across);
+                const CellRun run = board.run({r, c}, across);
                 if (run.size() >= 3) cells.insert(run.begin(), run.end());
             }
         }
@@ -70,7 +70,7 @@ std::vector<Cell> linesOn(const BoardKeys& board) {
     return std::vector<Cell>(cells.begin(), cells.end());
 }
 
-int scoreWithCascade(BoardKeys& board, const SwapOutcome& swap, const Goals& goals) {
+int scoreWithCascade(const BoardKeys& board, const SwapOutcome& swap, const Goals& goals) {
     int score = scoreSwap(board, swap, goals);
     if (swap.combination || !swap.makesLine()) return score;  // a blast's reach is beyond this view
     const BoardKeys after = afterFall(board, swap);

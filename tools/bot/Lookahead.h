@@ -13,7 +13,7 @@ namespace kpxbot {
 
 // The swap's own score (scoreSwap) plus what one cascade after it is worth: 10 per piece in a
 // line the fall makes, 60 more per open goal piece or damaged goal tile among them.
-int scoreWithCascade(BoardKeys& board, const SwapOutcome& swap, const Goals& goals);
+int scoreWithCascade(const BoardKeys& board, const SwapOutcome& swap, const Goals& goals);
 
 // The board after `swap` is made and its lines removed, and the pieces above have fallen.
 BoardKeys afterFall(const BoardKeys& board, const SwapOutcome& swap);

@@ -45,28 +45,48 @@ constexpr Named kNames[] = {
     {Screen::Lose, "lose"},     {Screen::Win, "win"},
 };
 
-// The screen over the game scene, topmost first as the level end opens them; Game when none is.
-ScreenView overGame(kpx_Scene& scene) {
-    const struct {
-        int tag;
-        Screen screen;
-    } screens[] = {
-        {kpx_Scene::kWinTag, Screen::Win},
-        {kpx_Scene::kRateTag, Screen::Rating},
-        {kpx_Scene::kLoseTag, Screen::Lose},
-        {kpx_Scene::kRebornTag, Screen::Continue},
-        {kpx_Scene::kPauseTag, Screen::Pause},
-        {kpx_Scene::kItemDialogTag, Screen::BoosterShop},
-    };
-    for (const auto& over : screens) {
-        engine::Node* layer = scene.getChildByTag(over.tag);
-        if (!layer) continue;
-        // The rating prompt shows its continue face after a loss (read only once the prompt is up).
-        if (over.screen == Screen::Rating && engine::SettingsStore::instance().getBoolForKey(kpx_keys::IS_FUHUO, false))
-            return {Screen::RatingContinue, layer};
-        return {over.screen, layer};
+// The screens over the game scene by their tags, topmost first as the level end opens them
+// (kNotOverGame: another child).
+constexpr Screen kOverGame[] = {Screen::Win,      Screen::Rating, Screen::Lose,
+                                Screen::Continue, Screen::Pause,  Screen::BoosterShop};
+constexpr int kNotOverGame = static_cast<int>(std::size(kOverGame));
+
+// The lowest of those tags: most children of the game scene carry none of them, nor any as high.
+constexpr int kLowestOverGameTag = std::min({kpx_Scene::kWinTag, kpx_Scene::kRateTag, kpx_Scene::kLoseTag,
+                                             kpx_Scene::kRebornTag, kpx_Scene::kPauseTag, kpx_Scene::kItemDialogTag});
+
+int overGameRank(int tag) {
+    if (tag < kLowestOverGameTag) return kNotOverGame;
+    switch (tag) {
+        case kpx_Scene::kWinTag: return 0;
+        case kpx_Scene::kRateTag: return 1;
+        case kpx_Scene::kLoseTag: return 2;
+        case kpx_Scene::kRebornTag: return 3;
+        case kpx_Scene::kPauseTag: return 4;
+        case kpx_Scene::kItemDialogTag: return 5;
+        default: return kNotOverGame;
     }
-    return {Screen::Game, &scene};
+}
+
+// The topmost screen over the game scene; Game when none is. One pass over the scene's children
+// finds what a search by each tag in turn would (the first child of the topmost tag present):
+// the bot asks every frame.
+ScreenView overGame(kpx_Scene& scene) {
+    engine::Node* layer = nullptr;
+    int topmost = kNotOverGame;
+    for (engine::Node* child : scene.getChildren()) {
+        const int rank = overGameRank(child->getTag());
+        if (rank < topmost) {
+            topmost = rank;
+            layer = child;
+        }
+    }
+    if (!layer) return {Screen::Game, &scene};
+    const Screen screen = kOverGame[topmost];
+    // The rating prompt shows its continue face after a loss (read only once the prompt is up).
+    if (screen == Screen::Rating && engine::SettingsStore::instance().getBoolForKey(kpx_keys::IS_FUHUO, false))
+        return {Screen::RatingContinue, layer};
+    return {screen, layer};
 }
 
 // The running scene's first child of exactly this class (none of these classes is derived from);
@@ -76,19 +96,39 @@ bool isExactly(const engine::Node* node) {
     return typeid(*node) == typeid(Layer);
 }
 
-// The dialogs that open on the running scene itself, topmost first.
-ScreenView dialogOn(const engine::Scene& scene) {
-    engine::Node *reward = nullptr, *freeCoins = nullptr, *shop = nullptr;
+// What the bot looks for among the running scene's children, found in one pass (it asks every
+// frame): the dialogs that open on the scene itself, and the first child of each tag a screen is
+// found by (as a search by tag would find it).
+struct OnScene {
+    engine::Node* reward = nullptr;  // the dialogs, topmost first
+    engine::Node* freeCoins = nullptr;
+    engine::Node* shop = nullptr;
+    engine::Node* game = nullptr;  // by tag
+    engine::Node* gift = nullptr;
+    engine::Node* map = nullptr;
+    engine::Node* welcome = nullptr;
+};
+
+void keepFirst(engine::Node*& found, engine::Node* child) {
+    if (!found) found = child;
+}
+
+OnScene childrenOf(const engine::Scene& scene) {
+    OnScene on;
     for (engine::Node* child : scene.getChildren()) {
-        if (isExactly<kpx_Scene>(child)) continue;  // the game scene layer, beside them most frames
-        if (!reward && isExactly<kpx_RewardLayer>(child)) reward = child;
-        if (!freeCoins && isExactly<kpx_FreeCoins>(child)) freeCoins = child;
-        if (!shop && isExactly<kpx_BuyGold>(child)) shop = child;
+        switch (child->getTag()) {
+            case kpx_Scene::kSceneTag: keepFirst(on.game, child); break;
+            case kpx_LevelScene::kGiftTag: keepFirst(on.gift, child); break;
+            case kpx_LevelScene::kMapTag: keepFirst(on.map, child); break;
+            case kpx_Welcome::kWelcomeTag: keepFirst(on.welcome, child); break;
+            default: break;
+        }
+        if (isExactly<kpx_Scene>(child)) continue;  // the game scene layer, beside the dialogs most frames
+        if (!on.reward && isExactly<kpx_RewardLayer>(child)) on.reward = child;
+        if (!on.freeCoins && isExactly<kpx_FreeCoins>(child)) on.freeCoins = child;
+        if (!on.shop && isExactly<kpx_BuyGold>(child)) on.shop = child;
     }
-    if (reward) return {Screen::Reward, reward};
-    if (freeCoins) return {Screen::FreeCoins, freeCoins};
-    if (shop) return {Screen::Shop, shop};
-    return {};
+    return on;
 }
 
 engine::Node* loadingOn(const engine::Scene& scene) {
@@ -159,11 +199,14 @@ Outcome outcomeOf(Screen screen) {
 ScreenView currentScreen() {
     engine::Scene* running = engine::Director::instance().getRunningScene();
     if (!running) return {};
-    if (const ScreenView dialog = dialogOn(*running); dialog.layer) return dialog;
-    if (kpx_Scene* game = gameSceneOf(running->getChildByTag(kpx_Scene::kSceneTag))) return overGame(*game);
-    if (engine::Node* gift = running->getChildByTag(kpx_LevelScene::kGiftTag)) return {Screen::GiftBox, gift};
-    if (engine::Node* map = running->getChildByTag(kpx_LevelScene::kMapTag)) return {Screen::Map, map};
-    if (engine::Node* welcome = running->getChildByTag(kpx_Welcome::kWelcomeTag)) return {Screen::Welcome, welcome};
+    const OnScene on = childrenOf(*running);
+    if (on.reward) return {Screen::Reward, on.reward};
+    if (on.freeCoins) return {Screen::FreeCoins, on.freeCoins};
+    if (on.shop) return {Screen::Shop, on.shop};
+    if (kpx_Scene* game = gameSceneOf(on.game)) return overGame(*game);
+    if (on.gift) return {Screen::GiftBox, on.gift};
+    if (on.map) return {Screen::Map, on.map};
+    if (on.welcome) return {Screen::Welcome, on.welcome};
     if (engine::Node* loading = loadingOn(*running)) return {Screen::Loading, loading};
     return {};
 }

@@ -13,6 +13,9 @@
 namespace kpxbot {
 namespace {
 
+bool verifySkippedRestWalks = false;
+kpx_SkipCheck restWalkChecks;
+
 engine::HeadlessOptions hostOptions(const SessionOptions& options) {
     engine::HeadlessOptions host;
     host.seed = options.seed;
@@ -80,11 +83,31 @@ bool GameSession::takesSwap() const {
     return takesSwapUncovered(*scene);
 }
 
-bool GameSession::takesSwapUncovered(const kpx_Scene& scene) {
+bool GameSession::takesSwapUncovered(const kpx_Scene& scene) const {
     if (!scene.isTouchEnabled() || !scene.getBoard()) return false;
     const kpx_GameLayer* hud = scene.getHUD();
     if (hud && hud->getMovesLeft() < 1 && hud->getTimeLeft() < 1) return false;
-    return Bot::boardAtRest(*scene.getBoard());
+    return boardAtRest(*scene.getBoard());
 }
+
+bool GameSession::boardAtRest(const kpx_Atlas& board) const {
+    if (!Bot::engineTakesTouches(board)) return false;
+    const uint64_t now = kpx_StateStamp::now();
+    if (&board == m_restBoard && now == m_restStamp) {
+        if (verifySkippedRestWalks) restWalkChecks.count(!Bot::cellsAtRest(board));
+        return true;
+    }
+    if (!Bot::cellsAtRest(board)) return false;
+    m_restBoard = &board;
+    m_restStamp = now;
+    return true;
+}
+
+void GameSession::setVerifySkippedRestWalks(bool on) {
+    verifySkippedRestWalks = on;
+    restWalkChecks = kpx_SkipCheck{};
+}
+
+const kpx_SkipCheck& GameSession::skippedRestWalkChecks() { return restWalkChecks; }
 
 }  // namespace kpxbot

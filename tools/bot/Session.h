@@ -13,12 +13,14 @@
 // every run starts as a first launch does. A GameSession on such a store raises the unlock
 // level to the one before `level`, so that the level map opens `level` (level 1 is always open).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "AppDelegate.h"
 #include "engine/host/HeadlessHost.h"
+#include "kpx_Property.h"
 
 class kpx_Atlas;
 class kpx_GameLayer;
@@ -56,7 +58,15 @@ public:
     bool takesSwap() const;
     // The same for a game scene known to have no dialog or screen open over it (as Screens.h
     // finds the game screen).
-    static bool takesSwapUncovered(const kpx_Scene& scene);
+    bool takesSwapUncovered(const kpx_Scene& scene) const;
+    // Bot::boardAtRest, for a bot that asks every frame: the walk over the cells is left out while
+    // the game's state stamp (kpx_Property.h) stands where it stood when a walk of the same board
+    // found everything at rest (nothing starts to move, or to be removed, without a change the
+    // stamp counts). For tests: with verification on, every walk left out is also made, and one
+    // that finds something not at rest counts as a mismatch (process-wide counts).
+    bool boardAtRest(const kpx_Atlas& board) const;
+    static void setVerifySkippedRestWalks(bool on);
+    static const kpx_SkipCheck& skippedRestWalkChecks();
 
 protected:
     enum class Start { Welcome, Level };
@@ -66,6 +76,9 @@ private:
     SessionOptions m_options;
     engine::HeadlessHost m_host;
     std::unique_ptr<AppDelegate> m_app;
+    // The board and the stamp of the last walk that found it at rest (no board: none yet).
+    mutable const kpx_Atlas* m_restBoard = nullptr;
+    mutable uint64_t m_restStamp = 0;
 };
 
 class LevelSession : public GameSession {

@@ -19,16 +19,10 @@ bool swappable(const BoardKeys& board, Cell from, Cell to) {
     return dragged && other && dragged->movable && other->movable;
 }
 
-// trySwap's verdict without listing the runs: the planner tries every pair, and most make nothing.
-bool isLegal(const BoardKeys& board, Cell from, Cell to) {
-    if (!swappable(board, from, to)) return false;
-    return combines(*board.piece(from), *board.piece(to)) || board.makesLineAfterSwap(from, to);
-}
-
 }  // namespace
 
 bool SwapOutcome::makesLine() const {
-    return std::any_of(runs.begin(), runs.end(), [](const std::vector<Cell>& run) { return run.size() >= 3; });
+    return std::any_of(runs.begin(), runs.end(), [](const CellRun& run) { return run.size() >= 3; });
 }
 
 SwapOutcome trySwap(const BoardKeys& board, Cell from, Cell to, bool& legal) {
@@ -46,17 +40,27 @@ SwapOutcome trySwap(const BoardKeys& board, Cell from, Cell to, bool& legal) {
 
 std::vector<SwapOutcome> legalSwaps(const BoardKeys& board) {
     std::vector<SwapOutcome> swaps;
+    legalSwaps(board, swaps);
+    return swaps;
+}
+
+void legalSwaps(const BoardKeys& board, std::vector<SwapOutcome>& swaps) {
+    swaps.clear();
     for (int r = 0; r < board.rows(); ++r) {
         for (int c = 0; c < board.cols(); ++c) {
+            const PieceKeys* dragged = board.piece({r, c});
+            if (!dragged || !dragged->movable) continue;
             for (Cell to : {Cell{r, c + 1}, Cell{r + 1, c}}) {
-                if (!isLegal(board, {r, c}, to)) continue;
+                // trySwap's verdict first, without listing the runs: most pairs make nothing.
+                const PieceKeys* other = board.piece(to);
+                if (!other || !other->movable) continue;
+                if (!combines(*dragged, *other) && !board.makesLineAfterSwap({r, c}, to)) continue;
                 bool legal = false;
                 SwapOutcome outcome = trySwap(board, {r, c}, to, legal);
-                if (legal) swaps.push_back(std::move(outcome));
+                if (legal) swaps.push_back(outcome);
             }
         }
     }
-    return swaps;
 }
 
 }  // namespace kpxbot

@@ -16,7 +16,7 @@ struct SwapOutcome {
     bool combination = false;  // the pair combines, with or without a line
     // After the exchange: the runs through the dragged piece (now at `to`) across and down, then
     // through the other piece (now at `from`) across and down. Runs of one or two make no line.
-    std::array<std::vector<Cell>, 4> runs;
+    std::array<CellRun, 4> runs;
 
     bool makesLine() const;
 };
@@ -28,5 +28,7 @@ SwapOutcome trySwap(const BoardKeys& board, Cell from, Cell to, bool& legal);
 
 // Every legal swap, each pair once (dragged rightwards or downwards), in cell order.
 std::vector<SwapOutcome> legalSwaps(const BoardKeys& board);
+// The same into `swaps` (emptied first), reusing its storage.
+void legalSwaps(const BoardKeys& board, std::vector<SwapOutcome>& swaps);
 
 }  // namespace kpxbot

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <string_view>
 
 #include "Bot.h"
 #include "Screens.h"
@@ -14,10 +15,12 @@
 namespace kpxbot {
 namespace {
 
-// The first node named `name` in the tree under `root`, depth first.
-engine::Node* findNamed(engine::Node* root, const std::string& name) {
+// The first node named `name` in the tree under `root`, depth first. Names are compared as views:
+// most nodes' names differ in length, which settles the compare at once (the bot asks every frame
+// the board takes a move).
+engine::Node* findNamed(engine::Node* root, std::string_view name) {
     if (!root) return nullptr;
-    if (root->getName() == name) return root;
+    if (std::string_view(root->getName()) == name) return root;
     for (engine::Node* child : root->getChildren())
         if (engine::Node* found = findNamed(child, name)) return found;
     return nullptr;
@@ -49,9 +52,9 @@ TutorialView tutorialOn(const kpx_Scene& scene) {
         if (child->getTag() == kpx_Scene::kTutorialOverlayTag) {
             view.overlay = child;
             view.panel = findNamed(child, kpx_OverlayLayer::kPanelName);
-        } else if (child->getName() == kpx_TutorialManager::kFingerName) {
+        } else if (std::string_view(child->getName()) == kpx_TutorialManager::kFingerName) {
             view.finger = child;
-        } else if (child->getName() == kpx_TutorialManager::kMaskName && !view.skip) {
+        } else if (std::string_view(child->getName()) == kpx_TutorialManager::kMaskName && !view.skip) {
             view.skip = findNamed(child, kpx_TutorialManager::kSkipName);
         }
     }
