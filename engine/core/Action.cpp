@@ -18,14 +18,9 @@ void ActionInterval::startWithTarget(Node* target) {
     m_elapsed = 0;
 }
 
-// Sums of a float frame step may land a hair short of the duration.
-constexpr float kTimeEpsilon = 1e-5f;
-
-bool ActionInterval::isDone() const { return m_elapsed + kTimeEpsilon >= m_duration; }
-
 void ActionInterval::step(float dt) {
     m_elapsed += dt;
-    float t = m_duration > 0 && !isDone() ? std::min(1.0f, m_elapsed / m_duration) : 1.0f;
+    float t = m_duration > 0 && !reachedEnd() ? std::min(1.0f, m_elapsed / m_duration) : 1.0f;
     update(std::max(0.0f, t));
 }
 

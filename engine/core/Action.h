@@ -53,12 +53,16 @@ protected:
 class ActionInterval : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
-    bool isDone() const override;
-    void step(float dt) override;
+    // Final, so that a step tests its end without a virtual call.
+    bool isDone() const final { return reachedEnd(); }
+    void step(float dt) final;
     float getElapsed() const { return m_elapsed; }
 
 protected:
     void setDuration(float duration);
+    // Sums of a float frame step may land a hair short of the duration.
+    static constexpr float kTimeEpsilon = 1e-5f;
+    bool reachedEnd() const { return m_elapsed + kTimeEpsilon >= m_duration; }
     float m_elapsed = 0;
 };
 

@@ -8,7 +8,6 @@
 namespace engine {
 namespace {
 
-constexpr float kTimeEpsilon = 1e-5f;
 constexpr float kPi = 3.14159265358979f;
 
 template <class T>
@@ -216,8 +215,9 @@ void FadeTo::startWithTarget(Node* target) {
 
 void FadeTo::update(float t) {
     if (!m_target) return;
-    float value = m_start + (static_cast<float>(m_end) - m_start) * t;
-    m_target->setOpacity(static_cast<unsigned char>(std::lround(std::clamp(value, 0.0f, 255.0f))));
+    float value = std::clamp(m_start + (static_cast<float>(m_end) - m_start) * t, 0.0f, 255.0f);
+    // Rounds half away from zero like lround, without its call: value + 0.5 is exact in double.
+    m_target->setOpacity(static_cast<unsigned char>(static_cast<double>(value) + 0.5));
 }
 
 FadeIn* FadeIn::create(float duration) {
@@ -270,6 +270,7 @@ Sequence::~Sequence() { releaseAll(m_actions); }
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     m_current = 0;
+    m_currentStart = 0;
     m_currentStarted = false;
 }
 
@@ -281,8 +282,6 @@ void Sequence::stop() {
 
 void Sequence::update(float t) {
     float now = t * m_duration;
-    float start = 0;
-    for (size_t i = 0; i < m_current; ++i) start += m_actions[i]->getDuration();
     while (m_target && m_current < m_actions.size()) {
         FiniteTimeAction* child = m_actions[m_current];
         if (!m_currentStarted) {
@@ -290,9 +289,9 @@ void Sequence::update(float t) {
             m_currentStarted = true;
         }
         float d = child->getDuration();
-        bool finishes = t >= 1 || now + kTimeEpsilon >= start + d;
+        bool finishes = t >= 1 || now + kTimeEpsilon >= m_currentStart + d;
         if (!finishes) {
-            child->update(d > 0 ? (now - start) / d : 1);
+            child->update(d > 0 ? (now - m_currentStart) / d : 1);
             return;
         }
         child->update(1);
@@ -300,7 +299,7 @@ void Sequence::update(float t) {
         child->stop();
         m_currentStarted = false;
         ++m_current;
-        start += d;
+        m_currentStart += d;
     }
 }
 
