@@ -202,3 +202,23 @@ TEST_F(ActionsTest, AStoppedSequenceRunsNoFurtherSteps) {
     frames(3);
     EXPECT_EQ(after, 0);
 }
+
+// A node destroyed by its own action's call-back leaves its slot in the walk; a node made right
+// after it (the allocator often hands back the same address) starts afresh: off the stage, its
+// actions wait.
+TEST_F(ActionsTest, ANodeMadeWhereADestroyedOneWasInheritsNoneOfItsActionState) {
+    frames(1);  // the scene alone owns `node` from now on
+    RefPtr<Node> successor;
+    node->runAction(Sequence::create({CallFunc::create([&] {
+        node->removeFromParentAndCleanup(true);  // frees it
+        successor = Node::create();
+        successor->runAction(MoveBy::create(0.1f, {10, 0}));
+    })}));
+    frames(10);
+    ASSERT_TRUE(successor);
+    EXPECT_EQ(successor->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(successor->numberOfRunningActions(), 1u);
+    scene->addChild(successor.get());
+    frames(10);
+    EXPECT_EQ(successor->getPosition(), Vec2(10, 0));
+}
