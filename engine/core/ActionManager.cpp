@@ -147,8 +147,7 @@ void ActionManager::update(float dt) {
             Action* action = element->actions[i];
             if (!action) continue;
             m_stepping = action;  // a call-back inside the step may remove it
-            action->step(dt);
-            if (element->actions[i] == action && action->isDone()) {
+            if (action->step(dt) && element->actions[i] == action) {
                 action->stop();
                 detach(*element, i);
             }

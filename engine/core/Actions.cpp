@@ -406,15 +406,15 @@ void RepeatForever::stop() {
     Action::stop();
 }
 
-void RepeatForever::step(float dt) {
-    if (!m_inner || !m_target) return;
-    m_inner->step(dt);
-    if (!m_target || !m_inner->isDone()) return;
+bool RepeatForever::step(float dt) {
+    if (!m_inner || !m_target) return false;
+    if (!m_inner->step(dt) || !m_target) return false;
     float overshoot = m_inner->getElapsed() - m_inner->getDuration();
     m_inner->stop();
     m_inner->startWithTarget(m_target);
     // A zero-length body runs once per frame rather than looping without end.
     if (overshoot > 0 && m_inner->getDuration() > 0) m_inner->step(overshoot);
+    return false;
 }
 
 // ---- easing ----

@@ -197,7 +197,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     bool isDone() const override { return false; }
-    void step(float dt) override;
+    bool step(float dt) override;
 
 private:
     ActionInterval* m_inner = nullptr;  // retained

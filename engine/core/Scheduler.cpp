@@ -147,8 +147,9 @@ void Scheduler::tick(float dt) {
             e.removed = m_dirty = true;
             continue;
         }
-        Callback callback = e.callback;  // the entry may be replaced while it runs
-        callback(dt);
+        // No copy: during a tick an entry is only ever marked removed (new ones wait in the
+        // pending list), so neither it nor its callback changes while the callback runs.
+        e.callback(dt);
     }
     for (size_t i = 0; i < m_timers.size(); ++i) runTimer(m_timers[i], dt);
     m_ticking = false;
@@ -163,8 +164,11 @@ void Scheduler::runTimer(Timer& timer, float dt) {
     }
     timer.elapsed += dt;
     double due = timer.waitingForDelay ? timer.delay : timer.interval;
-    if (timer.elapsed + kTimeEpsilon < due) return;
+    if (timer.elapsed + kTimeEpsilon >= due) fire(timer, due);
+}
 
+// Apart from runTimer, so that the check every timer makes every frame inlines into the tick.
+void Scheduler::fire(Timer& timer, double due) {
     float since = static_cast<float>(timer.elapsed);
     timer.elapsed = due > 0 ? std::max(0.0, timer.elapsed - due) : 0.0;
     timer.waitingForDelay = false;

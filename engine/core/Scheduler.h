@@ -76,6 +76,7 @@ private:
     void insertUpdate(UpdateEntry entry);
     void setTargetPaused(Ref* target, bool paused);
     void runTimer(Timer& timer, float dt);
+    void fire(Timer& timer, double due);
     void purge();
     Timer* findTimer(Ref* target, const std::string& key);
     // A target without entries (the common case for a node entering or leaving the stage) costs
