@@ -1,8 +1,55 @@
 #include "engine/core/Action.h"
 
 #include <algorithm>
+#include <new>
 
 namespace engine {
+namespace {
+
+// Free blocks in lists by size, in steps of kGrain bytes up to kPooledBytes; a larger action
+// comes from the heap. Per thread, so that no lock is needed (actions are made on the render
+// thread; a block dropped elsewhere simply serves that thread next).
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kPooledBytes = 256;
+constexpr std::size_t kSizeClasses = kPooledBytes / kGrain;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+thread_local FreeBlock* t_freeBlocks[kSizeClasses];
+
+// Under the address sanitizer every action goes to the heap, so that a use after free is caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
+std::size_t sizeClass(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
+
+}  // namespace
+
+void* Action::operator new(std::size_t size) {
+    std::size_t cls = sizeClass(size);
+    if (!kPooled || cls >= kSizeClasses) return ::operator new(size);
+    if (FreeBlock* block = t_freeBlocks[cls]) {
+        t_freeBlocks[cls] = block->next;
+        return block;
+    }
+    return ::operator new((cls + 1) * kGrain);  // fits any size of its class when reused
+}
+
+void Action::operator delete(void* memory, std::size_t size) {
+    if (!memory) return;
+    std::size_t cls = sizeClass(size);
+    if (!kPooled || cls >= kSizeClasses) {
+        ::operator delete(memory);
+        return;
+    }
+    auto* block = static_cast<FreeBlock*>(memory);
+    block->next = t_freeBlocks[cls];
+    t_freeBlocks[cls] = block;
+}
 
 void Action::startWithTarget(Node* target) {
     m_target = target;

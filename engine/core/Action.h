@@ -11,6 +11,8 @@
 // Index: Action, FiniteTimeAction, ActionInterval, ActionInstant (base classes) - Actions.h holds
 // the concrete actions.
 
+#include <cstddef>
+
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -20,6 +22,11 @@ class Node;
 class Action : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
+
+    // The game makes and drops actions by the thousand (every fall and removal): the memory of a
+    // dropped one is kept, by size, for the next one instead of going back to the allocator.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
 
     virtual void startWithTarget(Node* target);
     // Called once when the action finishes or is stopped by its composite; detaches the target.

@@ -222,3 +222,23 @@ TEST_F(ActionsTest, ANodeMadeWhereADestroyedOneWasInheritsNoneOfItsActionState) 
     frames(10);
     EXPECT_EQ(successor->getPosition(), Vec2(10, 0));
 }
+
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's build gives every action fresh heap memory
+TEST_F(ActionsTest, ADroppedActionsMemoryServesTheNextOfItsSizeAfresh) {
+    node->runAction(MoveTo::create(0.05f, {5, 5}))->setTag(7);
+    Action* dropped = node->getActionByTag(7);
+    frames(5);  // done, released and destroyed
+    ASSERT_EQ(node->numberOfRunningActions(), 0u);
+
+    void* heapBlock = ::operator new(sizeof(MoveTo));  // would take the block, had it gone back
+    MoveTo* next = MoveTo::create(0.05f, {9, 9});
+    ::operator delete(heapBlock);
+    EXPECT_EQ(next, dropped);
+    EXPECT_EQ(next->getTag(), Action::kInvalidTag);
+    EXPECT_EQ(next->getTarget(), nullptr);
+    Action* larger = Sequence::create({next, DelayTime::create(0.05f), MoveBy::create(0.05f, {1, 0})});
+    node->runAction(larger);
+    frames(10);
+    EXPECT_EQ(node->getPosition(), Vec2(10, 9));
+}
+#endif
