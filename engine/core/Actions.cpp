@@ -270,20 +270,21 @@ Sequence::~Sequence() { releaseAll(m_actions); }
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     m_current = 0;
+    m_currentAction = m_actions.empty() ? nullptr : m_actions.front();
     m_currentStart = 0;
     m_currentStarted = false;
 }
 
 void Sequence::stop() {
-    if (m_currentStarted && m_current < m_actions.size()) m_actions[m_current]->stop();
+    if (m_currentStarted && m_currentAction) m_currentAction->stop();
     m_currentStarted = false;
     ActionInterval::stop();
 }
 
 void Sequence::update(float t) {
     float now = t * m_duration;
-    while (m_target && m_current < m_actions.size()) {
-        FiniteTimeAction* child = m_actions[m_current];
+    while (m_target && m_currentAction) {
+        FiniteTimeAction* child = m_currentAction;
         if (!m_currentStarted) {
             child->startWithTarget(m_target);
             m_currentStarted = true;
@@ -299,6 +300,7 @@ void Sequence::update(float t) {
         child->stop();
         m_currentStarted = false;
         ++m_current;
+        m_currentAction = m_current < m_actions.size() ? m_actions[m_current] : nullptr;
         m_currentStart += d;
     }
 }

@@ -156,6 +156,7 @@ private:
     static Sequence* fromRetained(std::vector<FiniteTimeAction*> retained);
     std::vector<FiniteTimeAction*> m_actions;  // retained
     size_t m_current = 0;
+    FiniteTimeAction* m_currentAction = nullptr;  // m_actions[m_current], null past the last
     float m_currentStart = 0;  // the durations before the current action, summed in order
     bool m_currentStarted = false;
 };
