@@ -72,8 +72,8 @@ void Scheduler::schedule(Ref* target, const std::string& key, Callback callback,
         existing->delay = std::max(0.0f, delay);
         return;
     }
-    Timer timer{target, WeakRef<Ref>(target), key, std::move(callback), std::max(0.0f, interval),
-                std::max(0.0f, delay), 0.0, repeat, 0, delay > 0, paused, false};
+    Timer timer{target, WeakRef<Ref>(target), std::max(0.0f, interval), std::max(0.0f, delay), 0.0, repeat, 0,
+                delay > 0, paused, false, key, std::move(callback)};
     countEntry(target);
     (m_ticking ? m_pendingTimers : m_timers).push_back(std::move(timer));
     m_dirty = m_dirty || m_ticking;

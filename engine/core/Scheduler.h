@@ -58,11 +58,11 @@ private:
         bool paused;
         bool removed;
     };
+    // What every frame reads comes first, within one or two cache lines; the key and callback
+    // are read only when the timer is looked up or fires.
     struct Timer {
         Ref* target;
         WeakRef<Ref> alive;
-        std::string key;
-        Callback callback;
         double interval;
         double delay;
         double elapsed;
@@ -71,6 +71,8 @@ private:
         bool waitingForDelay;
         bool paused;
         bool removed;
+        std::string key;
+        Callback callback;
     };
 
     void insertUpdate(UpdateEntry entry);
