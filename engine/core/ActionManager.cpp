@@ -9,7 +9,6 @@ namespace engine {
 
 ActionManager::~ActionManager() {
     removeAll();
-    for (Element* element : m_spareElements) delete element;
 }
 
 ActionManager::Element* ActionManager::find(const Node* target) { return target ? target->m_actionElement : nullptr; }
@@ -91,7 +90,7 @@ void ActionManager::compact(Element* element) {
 ActionManager::Element* ActionManager::acquire(Node* target, bool paused) {
     Element* element;
     if (m_spareElements.empty()) {
-        element = new Element{target, {}, paused};
+        element = &m_storage.emplace_back(Element{target, {}, paused});
     } else {
         element = m_spareElements.back();
         m_spareElements.pop_back();

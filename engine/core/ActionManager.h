@@ -12,6 +12,7 @@
 // once the game has warmed up. Render thread only.
 
 #include <cstddef>
+#include <deque>
 #include <vector>
 
 namespace engine {
@@ -63,6 +64,7 @@ private:
     void recycle(Element* element);
 
     std::vector<Element*> m_elements;  // in order of first action, for a deterministic walk
+    std::deque<Element> m_storage;  // every element, side by side; a deque never moves them
     std::vector<Element*> m_spareElements;  // empty, keeping their lists' room
     bool m_walking = false;
     bool m_holes = false;  // an action detached during the walk left its slot empty
