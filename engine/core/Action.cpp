@@ -36,7 +36,9 @@ void* Action::operator new(std::size_t size) {
         t_freeBlocks[cls] = block->next;
         return block;
     }
-    return ::operator new((cls + 1) * kGrain);  // fits any size of its class when reused
+    // Fits any size of its class when reused; on a cache line's start, so that an action spans
+    // as few lines as its size allows. Pooled blocks are never given back.
+    return ::operator new((cls + 1) * kGrain, std::align_val_t{64});
 }
 
 void Action::operator delete(void* memory, std::size_t size) {
