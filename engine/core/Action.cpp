@@ -18,8 +18,7 @@ struct FreeBlock {
 };
 thread_local FreeBlock* t_freeBlocks[kSizeClasses];
 
-// Under the address sanitizer every action goes to the heap, so that a use after free is caught.
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef KPX_ACTIONS_ON_THE_HEAP
 constexpr bool kPooled = false;
 #else
 constexpr bool kPooled = true;

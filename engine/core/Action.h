@@ -3,9 +3,9 @@
 //
 // An action runs on one target at a time. Each frame the manager calls step(dt), which says
 // whether the action is done; interval actions map their elapsed time to a progress t in [0, 1]
-// and apply update(t). A stopped or removed action
-// no longer touches its target (getTarget() reads null): composite actions check this after every
-// child so that a call-back may stop its own sequence or destroy the target.
+// and apply update(t). A stopped or removed action no longer touches its target (getTarget()
+// reads null): composite actions check this after every child so that a call-back may stop its
+// own sequence or destroy the target.
 // Actions are created autoreleased by their create() functions; the manager retains what it runs.
 //
 // Index: Action, FiniteTimeAction, ActionInterval, ActionInstant (base classes) - Actions.h holds
@@ -14,6 +14,16 @@
 #include <cstddef>
 
 #include "engine/core/Ref.h"
+
+// Under the address sanitizer every action comes from the heap and goes back to it, so that a
+// use after free is caught; otherwise dropped actions' memory is kept for the next ones.
+#if defined(__SANITIZE_ADDRESS__)
+#define KPX_ACTIONS_ON_THE_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KPX_ACTIONS_ON_THE_HEAP 1
+#endif
+#endif
 
 namespace engine {
 

@@ -60,7 +60,7 @@ void ActionManager::forgetTarget(Node* target) {
     Element* element = find(target);
     if (!element) return;
     removeAllActionsFromTarget(target);
-    if (!m_walking) return;  // the element went back to the spares with its target's pointer
+    if (!m_walking) return;  // the element is back among the spares, the target's pointer cleared
     // The walk's purge drops the element later: it must not reach the freed target, and a new
     // node at the same address must not inherit it.
     element->target = nullptr;

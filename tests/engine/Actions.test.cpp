@@ -223,7 +223,7 @@ TEST_F(ActionsTest, ANodeMadeWhereADestroyedOneWasInheritsNoneOfItsActionState) 
     EXPECT_EQ(successor->getPosition(), Vec2(10, 0));
 }
 
-#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's build gives every action fresh heap memory
+#ifndef KPX_ACTIONS_ON_THE_HEAP
 TEST_F(ActionsTest, ADroppedActionsMemoryServesTheNextOfItsSizeAfresh) {
     node->runAction(MoveTo::create(0.05f, {5, 5}))->setTag(7);
     Action* dropped = node->getActionByTag(7);
