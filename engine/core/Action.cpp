@@ -18,15 +18,11 @@ void ActionInterval::startWithTarget(Node* target) {
     m_elapsed = 0;
 }
 
-// Sums of a float frame step may land a hair short of the duration.
-constexpr float kTimeEpsilon = 1e-5f;
-
-bool ActionInterval::isDone() const { return m_elapsed + kTimeEpsilon >= m_duration; }
-
-void ActionInterval::step(float dt) {
+bool ActionInterval::step(float dt) {
     m_elapsed += dt;
-    float t = m_duration > 0 && !isDone() ? std::min(1.0f, m_elapsed / m_duration) : 1.0f;
+    float t = m_duration > 0 && !reachedEnd() ? std::min(1.0f, m_elapsed / m_duration) : 1.0f;
     update(std::max(0.0f, t));
+    return reachedEnd();
 }
 
 void ActionInstant::startWithTarget(Node* target) {
@@ -34,9 +30,10 @@ void ActionInstant::startWithTarget(Node* target) {
     m_done = false;
 }
 
-void ActionInstant::step(float) {
+bool ActionInstant::step(float) {
     m_done = true;
     update(1);
+    return m_done;  // a call-back may have started it again
 }
 
 }  // namespace engine

@@ -1,10 +1,11 @@
 #pragma once
 // Actions: timed changes of a node, run by the ActionManager through Node::runAction.
 //
-// An action runs on one target at a time. Each frame the manager calls step(dt); interval actions
-// map their elapsed time to a progress t in [0, 1] and apply update(t). A stopped or removed action
-// no longer touches its target (getTarget() reads null): composite actions check this after every
-// child so that a call-back may stop its own sequence or destroy the target.
+// An action runs on one target at a time. Each frame the manager calls step(dt), which says
+// whether the action is done; interval actions map their elapsed time to a progress t in [0, 1]
+// and apply update(t). A stopped or removed action no longer touches its target (getTarget()
+// reads null): composite actions check this after every child so that a call-back may stop its
+// own sequence or destroy the target.
 // Actions are created autoreleased by their create() functions; the manager retains what it runs.
 //
 // Index: Action, FiniteTimeAction, ActionInterval, ActionInstant (base classes) - Actions.h holds
@@ -24,7 +25,8 @@ public:
     // Called once when the action finishes or is stopped by its composite; detaches the target.
     virtual void stop();
     virtual bool isDone() const = 0;
-    virtual void step(float dt) = 0;
+    // Advances by dt and answers isDone() as it stands afterwards.
+    virtual bool step(float dt) = 0;
     // Applies progress t in [0, 1].
     virtual void update(float t) { (void)t; }
 
@@ -53,12 +55,16 @@ protected:
 class ActionInterval : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
-    bool isDone() const override;
-    void step(float dt) override;
+    // Final, so that a step tests its end without a virtual call.
+    bool isDone() const final { return reachedEnd(); }
+    bool step(float dt) final;
     float getElapsed() const { return m_elapsed; }
 
 protected:
     void setDuration(float duration);
+    // Sums of a float frame step may land a hair short of the duration.
+    static constexpr float kTimeEpsilon = 1e-5f;
+    bool reachedEnd() const { return m_elapsed + kTimeEpsilon >= m_duration; }
     float m_elapsed = 0;
 };
 
@@ -66,7 +72,7 @@ class ActionInstant : public FiniteTimeAction {
 public:
     bool isDone() const override { return m_done; }
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
+    bool step(float dt) override;
 
 private:
     bool m_done = false;

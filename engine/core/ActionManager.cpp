@@ -9,13 +9,9 @@ namespace engine {
 
 ActionManager::~ActionManager() {
     removeAll();
-    for (Element* element : m_spareElements) delete element;
 }
 
-ActionManager::Element* ActionManager::find(Node* target) const {
-    auto it = m_byTarget.find(target);
-    return it == m_byTarget.end() ? nullptr : it->second;
-}
+ActionManager::Element* ActionManager::find(const Node* target) { return target ? target->m_actionElement : nullptr; }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
@@ -43,7 +39,7 @@ void ActionManager::detach(Element& element, size_t index) {
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
-    Element* element = find(action->getOriginalTarget());
+    Element* element = find(action->getTarget());
     if (!element) return;
     for (size_t i = 0; i < element->actions.size(); ++i)
         if (element->actions[i] == action) {
@@ -58,6 +54,17 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!element) return;  // the common case when a node is destroyed: nothing to walk
     for (size_t i = 0; i < element->actions.size(); ++i) detach(*element, i);
     compact(element);
+}
+
+void ActionManager::forgetTarget(Node* target) {
+    Element* element = find(target);
+    if (!element) return;
+    removeAllActionsFromTarget(target);
+    if (!m_walking) return;  // the element is back among the spares, the target's pointer cleared
+    // The walk's purge drops the element later: it must not reach the freed target, and a new
+    // node at the same address must not inherit it.
+    element->target = nullptr;
+    target->m_actionElement = nullptr;
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -83,7 +90,7 @@ void ActionManager::compact(Element* element) {
 ActionManager::Element* ActionManager::acquire(Node* target, bool paused) {
     Element* element;
     if (m_spareElements.empty()) {
-        element = new Element{target, {}, paused};
+        element = &m_storage.emplace_back(Element{target, {}, paused});
     } else {
         element = m_spareElements.back();
         m_spareElements.pop_back();
@@ -91,21 +98,13 @@ ActionManager::Element* ActionManager::acquire(Node* target, bool paused) {
         element->paused = paused;
     }
     m_elements.push_back(element);
-    if (m_spareEntries.empty()) {
-        m_byTarget.emplace(target, element);
-    } else {
-        ByTarget::node_type entry = std::move(m_spareEntries.back());
-        m_spareEntries.pop_back();
-        entry.key() = target;
-        entry.mapped() = element;
-        m_byTarget.insert(std::move(entry));
-    }
+    target->m_actionElement = element;
     return element;
 }
 
-// Keeps an element whose actions are all gone, and its map entry, for the next target.
+// Keeps an element whose actions are all gone for the next target.
 void ActionManager::recycle(Element* element) {
-    m_spareEntries.push_back(m_byTarget.extract(element->target));
+    if (element->target) element->target->m_actionElement = nullptr;
     element->target = nullptr;
     m_spareElements.push_back(element);
 }
@@ -147,8 +146,7 @@ void ActionManager::update(float dt) {
             Action* action = element->actions[i];
             if (!action) continue;
             m_stepping = action;  // a call-back inside the step may remove it
-            action->step(dt);
-            if (element->actions[i] == action && action->isDone()) {
+            if (action->step(dt) && element->actions[i] == action) {
                 action->stop();
                 detach(*element, i);
             }

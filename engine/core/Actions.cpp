@@ -8,7 +8,6 @@
 namespace engine {
 namespace {
 
-constexpr float kTimeEpsilon = 1e-5f;
 constexpr float kPi = 3.14159265358979f;
 
 template <class T>
@@ -216,8 +215,9 @@ void FadeTo::startWithTarget(Node* target) {
 
 void FadeTo::update(float t) {
     if (!m_target) return;
-    float value = m_start + (static_cast<float>(m_end) - m_start) * t;
-    m_target->setOpacity(static_cast<unsigned char>(std::lround(std::clamp(value, 0.0f, 255.0f))));
+    float value = std::clamp(m_start + (static_cast<float>(m_end) - m_start) * t, 0.0f, 255.0f);
+    // Rounds half away from zero like lround, without its call: value + 0.5 is exact in double.
+    m_target->setOpacity(static_cast<unsigned char>(static_cast<double>(value) + 0.5));
 }
 
 FadeIn* FadeIn::create(float duration) {
@@ -270,29 +270,29 @@ Sequence::~Sequence() { releaseAll(m_actions); }
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     m_current = 0;
+    m_currentAction = m_actions.empty() ? nullptr : m_actions.front();
+    m_currentStart = 0;
     m_currentStarted = false;
 }
 
 void Sequence::stop() {
-    if (m_currentStarted && m_current < m_actions.size()) m_actions[m_current]->stop();
+    if (m_currentStarted && m_currentAction) m_currentAction->stop();
     m_currentStarted = false;
     ActionInterval::stop();
 }
 
 void Sequence::update(float t) {
     float now = t * m_duration;
-    float start = 0;
-    for (size_t i = 0; i < m_current; ++i) start += m_actions[i]->getDuration();
-    while (m_target && m_current < m_actions.size()) {
-        FiniteTimeAction* child = m_actions[m_current];
+    while (m_target && m_currentAction) {
+        FiniteTimeAction* child = m_currentAction;
         if (!m_currentStarted) {
             child->startWithTarget(m_target);
             m_currentStarted = true;
         }
         float d = child->getDuration();
-        bool finishes = t >= 1 || now + kTimeEpsilon >= start + d;
+        bool finishes = t >= 1 || now + kTimeEpsilon >= m_currentStart + d;
         if (!finishes) {
-            child->update(d > 0 ? (now - start) / d : 1);
+            child->update(d > 0 ? (now - m_currentStart) / d : 1);
             return;
         }
         child->update(1);
@@ -300,7 +300,8 @@ void Sequence::update(float t) {
         child->stop();
         m_currentStarted = false;
         ++m_current;
-        start += d;
+        m_currentAction = m_current < m_actions.size() ? m_actions[m_current] : nullptr;
+        m_currentStart += d;
     }
 }
 
@@ -407,15 +408,15 @@ void RepeatForever::stop() {
     Action::stop();
 }
 
-void RepeatForever::step(float dt) {
-    if (!m_inner || !m_target) return;
-    m_inner->step(dt);
-    if (!m_target || !m_inner->isDone()) return;
+bool RepeatForever::step(float dt) {
+    if (!m_inner || !m_target) return false;
+    if (!m_inner->step(dt) || !m_target) return false;
     float overshoot = m_inner->getElapsed() - m_inner->getDuration();
     m_inner->stop();
     m_inner->startWithTarget(m_target);
     // A zero-length body runs once per frame rather than looping without end.
     if (overshoot > 0 && m_inner->getDuration() > 0) m_inner->step(overshoot);
+    return false;
 }
 
 // ---- easing ----

@@ -156,6 +156,8 @@ private:
     static Sequence* fromRetained(std::vector<FiniteTimeAction*> retained);
     std::vector<FiniteTimeAction*> m_actions;  // retained
     size_t m_current = 0;
+    FiniteTimeAction* m_currentAction = nullptr;  // m_actions[m_current], null past the last
+    float m_currentStart = 0;  // the durations before the current action, summed in order
     bool m_currentStarted = false;
 };
 
@@ -196,7 +198,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     bool isDone() const override { return false; }
-    void step(float dt) override;
+    bool step(float dt) override;
 
 private:
     ActionInterval* m_inner = nullptr;  // retained

@@ -57,7 +57,7 @@ Node::Node() = default;
 
 Node::~Node() {
     // Released without clean-up: nothing may keep calling into this node.
-    stopAllActions();
+    if (m_actionElement) actions().forgetTarget(this);
     scheduler().unscheduleAllForTarget(this);
     for (Node* child : m_children) {
         child->m_parent = nullptr;

@@ -26,6 +26,7 @@
 namespace engine {
 
 class Action;
+struct ActionElement;
 
 class Node : public Ref {
 public:
@@ -181,6 +182,7 @@ private:
     bool m_beingReordered = false;  // marked by the parent's reorderChildren while it works
     // Kept by the action manager: a node without actions is answered without a look-up.
     unsigned m_actionCount = 0;
+    ActionElement* m_actionElement = nullptr;  // the manager's list of this node's actions
     std::string m_name;
 
     Vec2 m_position;

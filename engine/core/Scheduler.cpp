@@ -72,8 +72,8 @@ void Scheduler::schedule(Ref* target, const std::string& key, Callback callback,
         existing->delay = std::max(0.0f, delay);
         return;
     }
-    Timer timer{target, WeakRef<Ref>(target), key, std::move(callback), std::max(0.0f, interval),
-                std::max(0.0f, delay), 0.0, repeat, 0, delay > 0, paused, false};
+    Timer timer{target, WeakRef<Ref>(target), std::max(0.0f, interval), std::max(0.0f, delay), 0.0, repeat, 0,
+                delay > 0, paused, false, key, std::move(callback)};
     countEntry(target);
     (m_ticking ? m_pendingTimers : m_timers).push_back(std::move(timer));
     m_dirty = m_dirty || m_ticking;
@@ -147,8 +147,9 @@ void Scheduler::tick(float dt) {
             e.removed = m_dirty = true;
             continue;
         }
-        Callback callback = e.callback;  // the entry may be replaced while it runs
-        callback(dt);
+        // No copy: during a tick an entry is only ever marked removed (new ones wait in the
+        // pending list), so neither it nor its callback changes while the callback runs.
+        e.callback(dt);
     }
     for (size_t i = 0; i < m_timers.size(); ++i) runTimer(m_timers[i], dt);
     m_ticking = false;
@@ -163,8 +164,11 @@ void Scheduler::runTimer(Timer& timer, float dt) {
     }
     timer.elapsed += dt;
     double due = timer.waitingForDelay ? timer.delay : timer.interval;
-    if (timer.elapsed + kTimeEpsilon < due) return;
+    if (timer.elapsed + kTimeEpsilon >= due) fire(timer, due);
+}
 
+// Apart from runTimer, so that the check every timer makes every frame inlines into the tick.
+void Scheduler::fire(Timer& timer, double due) {
     float since = static_cast<float>(timer.elapsed);
     timer.elapsed = due > 0 ? std::max(0.0, timer.elapsed - due) : 0.0;
     timer.waitingForDelay = false;

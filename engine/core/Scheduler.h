@@ -58,11 +58,11 @@ private:
         bool paused;
         bool removed;
     };
+    // What every frame reads comes first, within one or two cache lines; the key and callback
+    // are read only when the timer is looked up or fires.
     struct Timer {
         Ref* target;
         WeakRef<Ref> alive;
-        std::string key;
-        Callback callback;
         double interval;
         double delay;
         double elapsed;
@@ -71,11 +71,14 @@ private:
         bool waitingForDelay;
         bool paused;
         bool removed;
+        std::string key;
+        Callback callback;
     };
 
     void insertUpdate(UpdateEntry entry);
     void setTargetPaused(Ref* target, bool paused);
     void runTimer(Timer& timer, float dt);
+    void fire(Timer& timer, double due);
     void purge();
     Timer* findTimer(Ref* target, const std::string& key);
     // A target without entries (the common case for a node entering or leaving the stage) costs

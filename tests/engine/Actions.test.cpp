@@ -2,6 +2,7 @@
 
 #include "engine/core/Actions.h"
 #include "engine/core/Node.h"
+#include "engine/core/SmallObjectPool.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -201,4 +202,43 @@ TEST_F(ActionsTest, AStoppedSequenceRunsNoFurtherSteps) {
     node->runAction(Sequence::create({CallFunc::create([&] { node->stopAllActions(); }), CallFunc::create([&] { ++after; })}));
     frames(3);
     EXPECT_EQ(after, 0);
+}
+
+// A node destroyed by its own action's call-back leaves its slot in the walk; a node made right
+// after it (the allocator often hands back the same address) starts afresh: off the stage, its
+// actions wait.
+TEST_F(ActionsTest, ANodeMadeWhereADestroyedOneWasInheritsNoneOfItsActionState) {
+    frames(1);  // the scene alone owns `node` from now on
+    RefPtr<Node> successor;
+    node->runAction(Sequence::create({CallFunc::create([&] {
+        node->removeFromParentAndCleanup(true);  // frees it
+        successor = Node::create();
+        successor->runAction(MoveBy::create(0.1f, {10, 0}));
+    })}));
+    frames(10);
+    ASSERT_TRUE(successor);
+    EXPECT_EQ(successor->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(successor->numberOfRunningActions(), 1u);
+    scene->addChild(successor.get());
+    frames(10);
+    EXPECT_EQ(successor->getPosition(), Vec2(10, 0));
+}
+
+TEST_F(ActionsTest, ADroppedActionsMemoryServesTheNextOfItsSizeAfresh) {
+    if (!smallObjects::pooling()) GTEST_SKIP() << "this build gives every action fresh heap memory";
+    node->runAction(MoveTo::create(0.05f, {5, 5}))->setTag(7);
+    Action* dropped = node->getActionByTag(7);
+    frames(5);  // done, released and destroyed
+    ASSERT_EQ(node->numberOfRunningActions(), 0u);
+
+    void* heapBlock = ::operator new(sizeof(MoveTo));  // would take the block, had it gone back
+    MoveTo* next = MoveTo::create(0.05f, {9, 9});
+    ::operator delete(heapBlock);
+    EXPECT_EQ(next, dropped);
+    EXPECT_EQ(next->getTag(), Action::kInvalidTag);
+    EXPECT_EQ(next->getTarget(), nullptr);
+    Action* larger = Sequence::create({next, DelayTime::create(0.05f), MoveBy::create(0.05f, {1, 0})});
+    node->runAction(larger);
+    frames(10);
+    EXPECT_EQ(node->getPosition(), Vec2(10, 9));
 }

@@ -172,3 +172,19 @@ TEST_F(SchedulerTest, TargetsThatAreNotNodesAreDroppedWhenTheyDie) {
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(director().getScheduler().entryCount(), 0u);
 }
+
+// The running callback's captures must outlive its own replacement (ASan reads the freed string).
+TEST_F(SchedulerTest, AnUpdateMayDropAndReplaceItselfWhileItRuns) {
+    struct Hook : engine::Ref {};
+    auto* hook = new Hook();
+    engine::Scheduler& scheduler = director().getScheduler();
+    const std::string label(40, 'x');  // on the heap: a destroyed capture would be freed memory
+    scheduler.scheduleUpdate(hook, 0, false, [&, label](float) {
+        scheduler.unscheduleUpdate(hook);
+        scheduler.scheduleUpdate(hook, 0, false, [&](float) { journal.push_back("replacement"); });
+        journal.push_back(label.substr(0, 3));
+    });
+    frames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"xxx", "replacement"}));
+    hook->release();
+}
