@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bot/Autoplay.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/services/FileUtils.h"
 #include "kpx_UserData.h"
@@ -66,6 +67,16 @@ protected:
             delete kpx_UserData::sharedUserData();
         }
         return dir.string();
+    }
+
+    // The bot plays levels first to last of one run, from a fresh launch.
+    static kpxbot::RunReport play(int first, int last, int seed, bool boosters = false) {
+        kpxbot::AutoplayOptions options;
+        options.session.level = first;
+        options.session.seed = seed;
+        options.lastLevel = last;
+        options.boosters = boosters;
+        return kpxbot::autoplay(options);
     }
 
     std::filesystem::path m_scratch;

@@ -30,15 +30,6 @@ protected:
         kpx_TutorialManager::setVerifySkippedReorders(false);
         kpxtest::GameTest::TearDown();
     }
-    // The bot plays levels first to last of one run, from a fresh launch.
-    static kpxbot::RunReport play(int first, int last, int seed, bool boosters = false) {
-        kpxbot::AutoplayOptions options;
-        options.session.level = first;
-        options.session.seed = seed;
-        options.lastLevel = last;
-        options.boosters = boosters;
-        return kpxbot::autoplay(options);
-    }
 };
 
 TEST_F(QuietScans, ASkippedScanWouldHaveFoundNoLine) {

@@ -20,14 +20,7 @@ protected:
 
 TEST_F(QuietScansArmaturePool, AnIdleLookUpFindsTheObjectASearchOfTheListWould) {
     kpx_MyArmaturePool::setVerifyIdleLookups(true);
-    for (bool boosters : {false, true}) {
-        kpxbot::AutoplayOptions options;
-        options.session.level = boosters ? 9 : 1;
-        options.session.seed = 4;
-        options.lastLevel = boosters ? 12 : 8;
-        options.boosters = boosters;
-        kpxbot::autoplay(options);
-    }
+    for (bool boosters : {false, true}) play(boosters ? 9 : 1, boosters ? 12 : 8, 4, boosters);
     EXPECT_GT(kpx_MyArmaturePool::idleLookupChecks().verified, 1000);
     EXPECT_EQ(kpx_MyArmaturePool::idleLookupChecks().mismatches, 0);
 }

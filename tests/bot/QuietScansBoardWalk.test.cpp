@@ -26,25 +26,14 @@ protected:
 
 TEST_F(QuietBoardWalks, AWalkPassedOverWouldHaveFoundTheBoardAsItWas) {
     kpx_MoveMode::setVerifyQuietScans(true);
-    for (bool boosters : {false, true}) {
-        kpxbot::AutoplayOptions options;
-        options.session.level = boosters ? 9 : 1;
-        options.session.seed = 4;
-        options.lastLevel = boosters ? 12 : 8;
-        options.boosters = boosters;
-        kpxbot::autoplay(options);
-    }
+    for (bool boosters : {false, true}) play(boosters ? 9 : 1, boosters ? 12 : 8, 4, boosters);
     EXPECT_GT(kpx_MoveMode::stillWalkChecks().verified, 10000);
     EXPECT_EQ(kpx_MoveMode::stillWalkChecks().mismatches, 0);
 }
 
 TEST_F(QuietBoardWalks, ATileWalkLeftOutWouldHavePutNoTileBack) {
     kpx_GameLayer::setVerifyQuietTileWalks(true);
-    kpxbot::AutoplayOptions options;
-    options.session.level = 16;
-    options.session.seed = 4;
-    options.lastLevel = 40;
-    kpxbot::autoplay(options);
+    play(16, 40, 4);
     EXPECT_GT(kpx_GameLayer::quietTileWalkChecks().verified, 1000);
     EXPECT_EQ(kpx_GameLayer::quietTileWalkChecks().mismatches, 0);
 }
@@ -54,11 +43,7 @@ TEST_F(QuietBoardWalks, ATileWalkLeftOutWouldHavePutNoTileBack) {
 // count above zero must not be taken for a busy board.
 TEST_F(QuietBoardWalks, ADeadBoardCheckLeftOutWouldHaveFoundTheBoardAsBusyAsItWas) {
     kpx_MoveMode::setVerifyQuietScans(true);
-    kpxbot::AutoplayOptions options;
-    options.session.level = 16;
-    options.session.seed = 1;
-    options.lastLevel = 40;
-    kpxbot::autoplay(options);
+    play(16, 40, 1);
     for (const kpx_SkipCheck* check : {&kpx_MoveMode::restWalkChecks(), &kpx_MoveMode::stillWalkChecks()}) {
         EXPECT_GT(check->verified, 10000);
         EXPECT_EQ(check->mismatches, 0);

@@ -21,14 +21,7 @@ protected:
 // Swaps, specials, reshuffles and tutorials (levels 1 to 15), then boosters (levels 9 to 15).
 TEST_F(QuietScansBot, ASkippedRestWalkWouldHaveFoundTheBoardAtRest) {
     kpxbot::GameSession::setVerifySkippedRestWalks(true);
-    for (bool boosters : {false, true}) {
-        kpxbot::AutoplayOptions options;
-        options.session.level = boosters ? 9 : 1;
-        options.session.seed = 3;
-        options.lastLevel = 15;
-        options.boosters = boosters;
-        kpxbot::autoplay(options);
-    }
+    for (bool boosters : {false, true}) play(boosters ? 9 : 1, 15, 3, boosters);
     EXPECT_GT(kpxbot::GameSession::skippedRestWalkChecks().verified, 1000);
     EXPECT_EQ(kpxbot::GameSession::skippedRestWalkChecks().mismatches, 0);
 }

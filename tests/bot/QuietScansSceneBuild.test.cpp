@@ -18,13 +18,6 @@ protected:
         kpx_LevelData::setVerifyReusedParses(false);
         kpxtest::GameTest::TearDown();
     }
-    static void play(int first, int last, int seed) {
-        kpxbot::AutoplayOptions options;
-        options.session.level = first;
-        options.session.seed = seed;
-        options.lastLevel = last;
-        kpxbot::autoplay(options);
-    }
 };
 
 TEST_F(QuietScansSceneBuild, AReusedParseGivesWhatAFreshParseGives) {
