@@ -31,8 +31,9 @@ public:
     static void operator delete(void* block, std::size_t size) noexcept { smallObjects::deallocate(block, size); }
     // A type aligned beyond the pool's 16 bytes goes to the general allocator.
     static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
-        ::operator delete(block, size, align);
+    // The unsized form: clang declares the sized one only with -fsized-deallocation.
+    static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
+        ::operator delete(block, align);
     }
 
     void retain() { ++m_refs; }
